@@ -1,0 +1,55 @@
+#include "platform/engine/audio.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registration.h"
+
+namespace sp {
+
+void AudioSource::play() {
+  startAt_ = -1;
+  playing_ = true;
+  ++playCount_;
+  stopAt_ = clipLength > 0 ? engine().time().gameTime + clipLength : -1;
+}
+
+void AudioSource::playDelayed(float delay) {
+  if (delay <= 0) {
+    play();
+    return;
+  }
+  startAt_ = engine().time().gameTime + delay;
+}
+
+void AudioSource::stop() {
+  playing_ = false;
+  startAt_ = -1;
+  stopAt_ = -1;
+}
+
+void AudioSource::onEnabled() {
+  if (playOnAwake && !playing_) play();
+}
+
+void AudioSource::onUpdate() {
+  const double now = engine().time().gameTime;
+  if (startAt_ >= 0 && now + 1e-7 >= startAt_) play();
+  if (playing_ && stopAt_ >= 0 && now + 1e-7 >= stopAt_) playing_ = false;
+}
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+  t.field("volume", &AudioSource::volume);
+  t.field("playOnAwake", &AudioSource::playOnAwake);
+  t.field("clipLength", &AudioSource::clipLength);
+  t.property<bool>("isPlaying", [](const AudioSource& a) { return a.playing_; },
+                   [](AudioSource& a, const bool& v) { v ? a.play() : a.stop(); });
+  t.property<int>("playCount", [](const AudioSource& a) { return a.playCount_; },
+                  [](AudioSource&, const int&) {});
+  t.op("Play", &AudioSource::play);
+  t.op("Stop", &AudioSource::stop);
+}
+
+namespace {
+const AutoRegister<AudioSource> audioType("AudioSource");
+}
+
+}  // namespace sp

@@ -1,0 +1,692 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/scene_builder.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/key_value_store.h"
+
+namespace sp {
+namespace {
+
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-7;
+constexpr int kMaxPhysicsStepsPerFrame = 50;
+constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, 0.9f};
+
+std::filesystem::path defaultAssetsDir() {
+  if (const char* env = std::getenv("SP_ASSETS"); env && *env) return env;
+  return std::filesystem::path(SP_SOURCE_DIR) / "assets";
+}
+
+// Execution order of the type first, then creation (scene-file) order.
+bool byOrder(const Component* a, const Component* b) {
+  const int oa = a->type().executionOrder, ob = b->type().executionOrder;
+  return oa != ob ? oa < ob : a->serial() < b->serial();
+}
+
+}  // namespace
+
+struct Engine::DelayedCall {
+  Handle<Component> target;
+  const Component* owner;
+  std::string op;
+  double due;
+  std::uint64_t serial;
+};
+
+struct Engine::RunningRoutine {
+  Handle<Component> owner;
+  const Component* ownerRaw;
+  Routine::Handle handle;
+  bool stopped = false;
+};
+
+struct Engine::PendingDestroy {
+  Handle<GameObject> object;
+  double due;
+};
+
+// ---- waiting routines read the clocks of the current engine when they suspend
+
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+  kind = Kind::Game;
+  until = Engine::current()->time().gameTime + w.seconds;
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
+  kind = Kind::Real;
+  until = Engine::current()->time().realTime + w.seconds;
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+  kind = Kind::Frame;
+  frame = Engine::current()->time().frameCount;
+  return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitLoad w) {
+  kind = Kind::Load;
+  load = w.load;
+  return {};
+}
+
+// ---- construction
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), previous_(g_current), random_(config_.seed) {
+  g_current = this;
+  assetsDir_ = config_.assetsDir.empty() ? defaultAssetsDir() : config_.assetsDir;
+  dataDir_ = config_.dataDir.empty() ? resolveDataDir(std::nullopt) : config_.dataDir;
+  time_.frameTime = config_.frameTime;
+  app_.setInternetReachable(config_.internetReachable);
+}
+
+Engine::~Engine() {
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  delayed_.clear();
+  for (const auto& object : objects_)
+    for (const auto& component : object->components())
+      for (auto& [type, system] : systems_) system->componentRemoved(*component);
+  updateList_.clear();
+  fixedList_.clear();
+  lateList_.clear();
+  ikList_.clear();
+  pendingStart_.clear();
+  for (const auto& object : objects_) {
+    object->children_.clear();
+    object->parent_ = nullptr;
+  }
+  objects_.clear();
+  componentsToRemove_.clear();
+  systems_.clear();
+  store_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+void Engine::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+
+KeyValueStore& Engine::store() {
+  if (!store_) store_ = std::make_unique<KeyValueStore>(dataDir_);
+  return *store_;
+}
+
+int Engine::randomRange(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  std::uniform_int_distribution<int> pick(min, maxExclusive - 1);
+  return pick(random_);
+}
+
+float Engine::randomRange(float min, float max) {
+  if (max <= min) return min;
+  std::uniform_real_distribution<float> pick(min, max);
+  return pick(random_);
+}
+
+// ---- objects
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(&ref);
+  }
+  adopt(std::move(object));
+  activateNewObject(ref);
+  return ref;
+}
+
+void Engine::adopt(std::shared_ptr<GameObject> object) {
+  object->inScene_ = true;
+  objects_.push_back(std::move(object));
+}
+
+void Engine::activateNewObject(GameObject& object) {
+  const GameObject* parent = object.parent();
+  object.activeInHierarchy_ = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (!object.activeInHierarchy_) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i)
+    componentEnabledChanged(*object.components_[i]);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+  GameObject& object = c.gameObject();
+  if (c.destroyed_ || object.destroyed_) return;
+  const bool objectActive = object.inScene_ && object.activeInHierarchy_;
+  if (objectActive && !c.created_) {
+    c.created_ = true;
+    c.onCreated();
+  }
+  const bool shouldBeLive = c.enabled_ && object.inScene_ && object.activeInHierarchy_ &&
+                            !c.destroyed_ && !object.destroyed_;
+  if (shouldBeLive && !c.live_) {
+    c.live_ = true;
+    if (!c.started_) pendingStart_.push_back(Handle<Component>(&c));
+    c.onEnabled();
+  } else if (!shouldBeLive && c.live_) {
+    c.live_ = false;
+    c.onDisabled();
+  }
+}
+
+void Engine::objectActivationChanged(GameObject& object, bool /*nowActive*/) {
+  // Settle the hierarchy flags of the whole subtree first, then run the moments, parents first.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    const bool parentActive = !o->parent_ || o->parent_->activeInHierarchy_;
+    const bool now = o->activeSelf_ && parentActive && !o->destroyed_;
+    if (now == o->activeInHierarchy_ && o != &object) continue;
+    if (now != o->activeInHierarchy_) changed.push_back(o);
+    o->activeInHierarchy_ = now;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (GameObject* o : changed) {
+    if (o->activeInHierarchy_) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i)
+        componentEnabledChanged(*o->components_[i]);
+    } else {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        componentEnabledChanged(c);
+        stopRoutinesOf(c);
+      }
+      for (auto& [type, system] : systems_) system->objectDeactivated(*o);
+    }
+  }
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+  if (object.destroyed_) return;
+  if (delay > 0) {
+    pendingDestroy_.push_back({Handle<GameObject>(&object), time_.gameTime + delay});
+    return;
+  }
+  markDestroyed(object);
+}
+
+void Engine::markDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  for (GameObject* child : object.children_) markDestroyed(*child);
+  destructionPending_ = true;
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  componentsToRemove_.push_back(component.shared_from_this());
+  destructionPending_ = true;
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->survivesLoads_ = true;
+}
+
+GameObject* Engine::findObject(std::string_view name, bool includeInactive) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && (includeInactive || o->activeInHierarchy_) && o->name_ == name)
+      return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+  return found;
+}
+
+std::vector<Component*> Engine::findComponents(const TypeDesc& type, bool includeInactive) const {
+  std::vector<Component*> found;
+  for (const auto& o : objects_) {
+    if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && type.isInstance && type.isInstance(*c)) found.push_back(c.get());
+  }
+  return found;
+}
+
+// ---- files
+
+std::optional<nlohmann::json> Engine::readAsset(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) {
+    logError("{}: cannot be opened", file.string());
+    return std::nullopt;
+  }
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    logError("{}: not valid JSON: {}", file.string(), e.what());
+    return std::nullopt;
+  }
+}
+
+GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3& position,
+                                const glm::quat& rotation, GameObject* parent) {
+  auto cached = templateCache_.find(templateName);
+  if (cached == templateCache_.end()) {
+    const auto file = assetsDir_ / "templates" / (templateName + ".json");
+    auto document = readAsset(file);
+    if (!document) return nullptr;
+    cached = templateCache_.emplace(templateName, std::move(*document)).first;
+  }
+  const std::string label = "templates/" + templateName + ".json";
+  SceneBuilder builder(*this, label);
+  if (auto error = builder.build(cached->second); !error.empty()) {
+    logError("Template refused: {}", error);
+    return nullptr;
+  }
+  const auto roots = builder.roots();
+  if (roots.size() != 1) {
+    logError("Template refused: {}: a template needs exactly one root object", label);
+    return nullptr;
+  }
+  GameObject* root = roots.front();
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
+  root->transform().setPosition(position);
+  root->transform().setRotation(rotation);
+  root->survivesLoads_ = false;
+  for (const auto& object : builder.objects()) adopt(object);
+  for (const auto& object : builder.objects()) activateNewObject(*object);
+  return root;
+}
+
+// ---- scenes
+
+void Engine::loadScene(const std::string& name) { pendingLoad_ = name; }
+
+std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& name) {
+  auto operation = std::make_shared<LoadOperation>();
+  operation->scene = name;
+  backgroundLoads_.push_back(operation);
+  return operation;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+  const auto file = assetsDir_ / "scenes" / (name + ".json");
+  auto document = readAsset(file);
+  if (!document) {
+    logError("Scene \"{}\" not loaded", name);
+    return false;
+  }
+  return commitScene(*document, name, "scenes/" + name + ".json");
+}
+
+bool Engine::loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
+                               const std::string& fileLabel) {
+  return commitScene(scene, name, fileLabel);
+}
+
+bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
+                         const std::string& fileLabel) {
+  SceneBuilder builder(*this, fileLabel);
+  if (auto error = builder.build(scene); !error.empty()) {
+    logError("Scene refused: {}", error);
+    return false;
+  }
+  unloadScene();
+  activeScene_ = name;
+  for (const auto& object : builder.objects()) adopt(object);
+  // Hierarchy flags first, so that created moments see the whole scene as it will be.
+  for (const auto& object : builder.objects()) {
+    const GameObject* parent = object->parent();
+    bool active = object->activeSelf_;
+    for (const GameObject* p = parent; p && active; p = p->parent()) active = p->activeSelf_;
+    object->activeInHierarchy_ = active;
+  }
+  for (const auto& object : builder.objects()) {
+    if (object->destroyed_ || !object->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < object->components_.size(); ++i)
+      componentEnabledChanged(*object->components_[i]);
+  }
+  for (const auto& object : builder.objects())
+    if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
+  logInfo("Scene loaded: {}", name);
+  return true;
+}
+
+void Engine::unloadScene() {
+  for (const auto& object : objects_) {
+    if (object->destroyed_) continue;
+    const GameObject* root = object.get();
+    while (root->parent_) root = root->parent_;
+    if (!root->survivesLoads_) markDestroyed(*object);
+  }
+  // Delayed destructions of the old scene's objects have nothing left to do.
+  runDestruction();
+}
+
+void Engine::applyPendingLoad() {
+  if (pendingLoad_) {
+    const std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    loadSceneNow(name);
+  }
+  advanceBackgroundLoads();
+}
+
+void Engine::advanceBackgroundLoads() {
+  for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
+    auto operation = backgroundLoads_[i];
+    if (operation->isDone) continue;
+    if (operation->progress < 0.9f) {
+      float next = kLoadProgressSteps[0];
+      for (float step : kLoadProgressSteps)
+        if (step > operation->progress) {
+          next = step;
+          break;
+        }
+      operation->progress = next;
+      continue;
+    }
+    if (!operation->allowSceneActivation) continue;
+    const bool loaded = loadSceneNow(operation->scene);
+    operation->failed = !loaded;
+    operation->progress = 1.0f;
+    operation->isDone = true;
+  }
+  std::erase_if(backgroundLoads_, [](const auto& op) { return op->isDone; });
+}
+
+// ---- frame loop
+
+void Engine::runFrames(int count) {
+  for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Engine::runSeconds(double realSeconds) {
+  const auto frames = static_cast<long long>(realSeconds / time_.frameTime + 0.5);
+  for (long long i = 0; i < frames; ++i) runFrame();
+}
+
+void Engine::runFrame() {
+  Engine* previous = g_current;
+  g_current = this;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = time_.frameTime;
+  time_.deltaTime = time_.frameTime * time_.timeScale;
+  time_.gameTime += time_.deltaTime;
+  time_.realTime += time_.frameTime;
+
+  applyPendingLoad();
+  runStarts();
+  runPhysics();
+  runList(updateList_, &Component::onUpdate);
+  runDelayedCalls();
+  resumeRoutines();
+  runList(ikList_, &Component::onAnimatorIK);
+  runList(lateList_, &Component::onLateUpdate);
+  runDestruction();
+  input_.endFrame();
+  g_current = previous ? previous : this;
+}
+
+void Engine::runStarts() {
+  // Components enabled during a start get their start in the same pass.
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> ready;
+    std::vector<Handle<Component>> waiting;
+    for (auto& handle : pendingStart_) {
+      Component* c = handle.get();
+      if (!c || c->started_ || c->destroyed_) continue;
+      if (c->live_)
+        ready.push_back(c);
+      else
+        waiting.push_back(handle);
+    }
+    pendingStart_ = std::move(waiting);
+    if (ready.empty()) break;
+    std::stable_sort(ready.begin(), ready.end(), byOrder);
+    for (Component* c : ready) {
+      if (c->started_ || !c->live_) continue;
+      c->started_ = true;
+      addToLists(*c);
+      c->onStart();
+    }
+    bool more = false;
+    for (auto& handle : pendingStart_)
+      if (Component* c = handle.get(); c && c->live_ && !c->started_) more = true;
+    if (!more) break;
+  }
+}
+
+void Engine::addToLists(Component& c) {
+  if (c.listed_) return;
+  c.listed_ = true;
+  auto insert = [&c](std::vector<Component*>& list) {
+    list.insert(std::upper_bound(list.begin(), list.end(), &c, byOrder), &c);
+  };
+  if (c.moments_ & kMomentUpdate) insert(updateList_);
+  if (c.moments_ & kMomentFixedUpdate) insert(fixedList_);
+  if (c.moments_ & kMomentLateUpdate) insert(lateList_);
+  if (c.moments_ & kMomentAnimatorIK) insert(ikList_);
+}
+
+void Engine::runList(std::vector<Component*>& list, void (Component::*moment)()) {
+  // Lists only grow during the start pass and only shrink at the end of the frame.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (c->live_) (c->*moment)();
+  }
+}
+
+void Engine::runPhysics() {
+  fixedAccumulator_ += time_.deltaTime;
+  const float frameDelta = time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep && steps < kMaxPhysicsStepsPerFrame) {
+    fixedAccumulator_ -= Time::kFixedStep;
+    ++steps;
+    time_.deltaTime = Time::kFixedStep;
+    runList(fixedList_, &Component::onFixedUpdate);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->physicsStep(Time::kFixedStep);
+  }
+  if (steps == kMaxPhysicsStepsPerFrame) fixedAccumulator_ = 0;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::invoke(Component& component, std::string op, float delay) {
+  if (component.destroyed_) return;
+  delayed_.push_back({Handle<Component>(&component), &component, std::move(op),
+                      time_.gameTime + std::max(0.0f, delay), nextSerial()});
+}
+
+int Engine::pendingInvokes(const Component& component, std::string_view op) const {
+  int count = 0;
+  for (const auto& call : delayed_)
+    if (call.owner == &component && call.op == op && call.target) ++count;
+  return count;
+}
+
+void Engine::runDelayedCalls() {
+  const double now = time_.gameTime + kTimeEpsilon;
+  for (auto& pending : pendingDestroy_)
+    if (pending.due <= now)
+      if (GameObject* o = pending.object.get()) markDestroyed(*o);
+  std::erase_if(pendingDestroy_, [now](const PendingDestroy& p) { return p.due <= now || !p.object; });
+
+  std::vector<DelayedCall> due;
+  std::vector<DelayedCall> later;
+  for (auto& call : delayed_) {
+    if (!call.target) continue;
+    (call.due <= now ? due : later).push_back(std::move(call));
+  }
+  delayed_ = std::move(later);
+  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.serial < b.serial;
+  });
+  for (auto& call : due) {
+    Component* target = call.target.get();
+    if (!target || target->destroyed_) continue;
+    const OpDesc* op = target->type().op(call.op);
+    if (!op) {
+      logError("Delayed call \"{}\" on {} of \"{}\": no such operation", call.op, target->type().name,
+               target->gameObject().name());
+      continue;
+    }
+    if (auto error = callOp(target->type(), static_cast<Component*>(target), call.op, Value());
+        !error.empty())
+      logError("Delayed call \"{}\" on \"{}\": {}", call.op, target->gameObject().name(), error);
+  }
+}
+
+void Engine::startRoutine(Component& owner, Routine routine) {
+  Routine::Handle handle = routine.release();
+  if (!handle) return;
+  if (owner.destroyed_ || !owner.gameObject().activeInHierarchy()) {
+    logError("Routine not started: \"{}\" is inactive", owner.gameObject().name());
+    handle.destroy();
+    return;
+  }
+  routines_.push_back({Handle<Component>(&owner), &owner, handle});
+  const std::size_t index = routines_.size() - 1;
+  handle.resume();
+  if (handle.done() || routines_[index].stopped) {
+    handle.destroy();
+    routines_[index].handle = {};
+  }
+}
+
+int Engine::runningRoutines(const Component& owner) const {
+  int count = 0;
+  for (const auto& r : routines_)
+    if (r.ownerRaw == &owner && r.handle && !r.stopped && r.owner) ++count;
+  return count;
+}
+
+void Engine::stopRoutinesOf(const Component& component) {
+  for (auto& r : routines_)
+    if (r.ownerRaw == &component) r.stopped = true;
+}
+
+void Engine::resumeRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Routine::Handle handle = routines_[i].handle;
+    if (!handle) continue;
+    Component* owner = routines_[i].owner.get();
+    if (routines_[i].stopped || !owner || owner->destroyed_ ||
+        !owner->gameObject().activeInHierarchy()) {
+      handle.destroy();
+      routines_[i].handle = {};
+      continue;
+    }
+    const auto& promise = handle.promise();
+    bool ready = false;
+    switch (promise.kind) {
+      case Routine::promise_type::Kind::None:
+        ready = true;
+        break;
+      case Routine::promise_type::Kind::Game:
+        ready = time_.gameTime + kTimeEpsilon >= promise.until;
+        break;
+      case Routine::promise_type::Kind::Real:
+        ready = time_.realTime + kTimeEpsilon >= promise.until;
+        break;
+      case Routine::promise_type::Kind::Frame:
+        ready = time_.frameCount > promise.frame;
+        break;
+      case Routine::promise_type::Kind::Load:
+        ready = !promise.load || promise.load->isDone;
+        break;
+    }
+    if (!ready) continue;
+    handle.resume();
+    if (handle.done() || routines_[i].stopped) {
+      handle.destroy();
+      routines_[i].handle = {};
+    }
+  }
+  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+void Engine::removeComponent(Component& c) {
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisabled();
+  }
+  stopRoutinesOf(c);
+  if (c.created_) c.onDestroyed();
+  for (auto& [type, system] : systems_) system->componentRemoved(c);
+}
+
+void Engine::runDestruction() {
+  if (!destructionPending_) return;
+  destructionPending_ = false;
+  // Moments first (they may look at the scene), then unlink and free.
+  std::vector<std::shared_ptr<GameObject>> doomed;
+  for (const auto& object : objects_)
+    if (object->destroyed_) doomed.push_back(object);
+  for (const auto& object : doomed) {
+    if (object->activeInHierarchy_) {
+      object->activeInHierarchy_ = false;
+      for (auto& [type, system] : systems_) system->objectDeactivated(*object);
+    }
+    for (const auto& c : object->components_) {
+      c->destroyed_ = true;
+      removeComponent(*c);
+    }
+  }
+  std::vector<std::shared_ptr<Component>> loose = std::move(componentsToRemove_);
+  componentsToRemove_.clear();
+  for (const auto& c : loose)
+    if (!c->gameObject().destroyed_) removeComponent(*c);
+
+  auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(updateList_, gone);
+  std::erase_if(fixedList_, gone);
+  std::erase_if(lateList_, gone);
+  std::erase_if(ikList_, gone);
+  for (const auto& c : loose) std::erase(c->gameObject().components_, c);
+  for (const auto& object : doomed) {
+    if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
+    object->parent_ = nullptr;
+    object->children_.clear();
+    object->inScene_ = false;
+  }
+  std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+  // Moments above may have destroyed more.
+  if (destructionPending_) runDestruction();
+}
+
+void Engine::quit() {
+  if (quit_) return;
+  quit_ = true;
+  Engine* previous = g_current;
+  g_current = this;
+  app_.runQuittingHandlers();
+  std::vector<Handle<Component>> live;
+  for (const auto& object : objects_)
+    for (const auto& c : object->components_)
+      if (c->live_) live.push_back(Handle<Component>(c.get()));
+  for (auto& handle : live)
+    if (Component* c = handle.get()) c->onApplicationQuit();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->applicationQuit();
+  store().save();
+  g_current = previous;
+}
+
+}  // namespace sp

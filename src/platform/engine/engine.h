@@ -1,0 +1,248 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/registration.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
+
+namespace sp {
+
+class KeyValueStore;
+
+struct EngineConfig {
+  std::filesystem::path assetsDir;  // empty: $SP_ASSETS, else the source tree's assets/
+  std::filesystem::path dataDir;    // empty: the player's data folder (see resolveDataDir)
+  float frameTime = 1.0f / 60.0f;
+  std::uint64_t seed = 0;
+  bool internetReachable = true;
+};
+
+// A platform service that lives beside the frame loop (physics, SDKs). Created on first use
+// through Engine::system<S>(), which needs a constructor taking Engine&.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // After every physics step's fixed updates: simulate, then report triggers and joints.
+  virtual void physicsStep(float /*step*/) {}
+  // An object stopped being active in the hierarchy (deactivated or about to be destroyed).
+  virtual void objectDeactivated(GameObject& /*object*/) {}
+  // A component is about to be freed.
+  virtual void componentRemoved(Component& /*component*/) {}
+  // The application quits (after the components' quitting moments, before the store saves).
+  virtual void applicationQuit() {}
+};
+
+// Progress of a scene loading in the background.
+struct LoadOperation {
+  std::string scene;
+  float progress = 0;  // 0 to 0.9 while loading; 1 when done
+  bool allowSceneActivation = true;
+  bool isDone = false;
+  bool failed = false;
+};
+
+// The headless engine: scene tree, components, frame loop, clocks, delayed calls, waiting
+// routines, scenes and templates, and the services the game calls.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (the most recently created one still alive).
+  static Engine* current();
+
+  const EngineConfig& config() const { return config_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // ---- clocks
+  const Time& time() const { return time_; }
+  float deltaTime() const { return time_.deltaTime; }
+  float timeScale() const { return time_.timeScale; }
+  void setTimeScale(float scale);
+  void setFrameTime(float seconds) { time_.frameTime = seconds; }
+
+  // ---- objects
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Destroys the object (and its children) at the end of this frame, or after `delay` seconds
+  // of game time.
+  void destroy(GameObject& object, float delay = 0);
+  void destroy(Component& component);
+  // Keeps a root object (and its children) when another scene loads.
+  void keepAcrossLoads(GameObject& object);
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* findObject(std::string_view name, bool includeInactive = false) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  std::vector<Component*> findComponents(const TypeDesc& type, bool includeInactive) const;
+
+  // ---- templates (assets/templates/NAME.json); the created moments run during the call
+  GameObject* instantiate(const std::string& templateName, const glm::vec3& position,
+                          const glm::quat& rotation, GameObject* parent = nullptr);
+
+  // ---- scenes (assets/scenes/NAME.json)
+  // Replaces the scene at the start of the next frame.
+  void loadScene(const std::string& name);
+  std::shared_ptr<LoadOperation> loadSceneInBackground(const std::string& name);
+  // Replaces the scene now; false (with an error line) when the file is refused.
+  bool loadSceneNow(const std::string& name);
+  bool loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
+                         const std::string& fileLabel);
+  const std::string& activeSceneName() const { return activeScene_; }
+
+  // ---- frames
+  void runFrame();
+  void runFrames(int count);
+  void runSeconds(double realSeconds);
+
+  // ---- delayed calls and waiting routines
+  void invoke(Component& component, std::string op, float delay);
+  int pendingInvokes(const Component& component, std::string_view op) const;
+  void startRoutine(Component& owner, Routine routine);
+  int runningRoutines(const Component& owner) const;
+
+  // ---- services
+  KeyValueStore& store();
+  Input& input() { return input_; }
+  Application& app() { return app_; }
+  bool audioPaused() const { return audioPaused_; }
+  void setAudioPaused(bool paused) { audioPaused_ = paused; }
+  std::mt19937_64& random() { return random_; }
+  // A uniformly drawn integer from min to maxExclusive - 1 (min when the range is empty).
+  int randomRange(int min, int maxExclusive);
+  float randomRange(float min, float max);
+
+  template <class S>
+  S& system();
+  template <class S>
+  S* findSystem() const;
+
+  // Quitting: the quitting notifications, the components' quitting moments, then the store saves.
+  void quit();
+  bool hasQuit() const { return quit_; }
+
+  // ---- used by components and the scene builder
+  void objectActivationChanged(GameObject& object, bool nowActive);
+  void componentEnabledChanged(Component& component);
+  void adopt(std::shared_ptr<GameObject> object);
+  void activateNewObject(GameObject& object);
+  std::uint64_t nextSerial() { return ++serial_; }
+
+ private:
+  struct DelayedCall;
+  struct RunningRoutine;
+  struct PendingDestroy;
+
+  void applyPendingLoad();
+  void runStarts();
+  void runPhysics();
+  void runList(std::vector<Component*>& list, void (Component::*moment)());
+  void runDelayedCalls();
+  void resumeRoutines();
+  void runDestruction();
+  void advanceBackgroundLoads();
+  void addToLists(Component& component);
+  void markDestroyed(GameObject& object);
+  void removeComponent(Component& component);
+  void unloadScene();
+  bool commitScene(const nlohmann::json& scene, const std::string& name,
+                   const std::string& fileLabel);
+  std::optional<nlohmann::json> readAsset(const std::filesystem::path& file);
+  void stopRoutinesOf(const Component& component);
+
+  EngineConfig config_;
+  std::filesystem::path assetsDir_;
+  std::filesystem::path dataDir_;
+  Engine* previous_ = nullptr;
+  Time time_;
+  double fixedAccumulator_ = 0;
+  std::uint64_t serial_ = 0;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Handle<Component>> pendingStart_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> fixedList_;
+  std::vector<Component*> lateList_;
+  std::vector<Component*> ikList_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<RunningRoutine> routines_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<std::shared_ptr<Component>> componentsToRemove_;
+  bool destructionPending_ = false;
+  std::string activeScene_;
+  std::optional<std::string> pendingLoad_;
+  std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
+  std::map<std::string, nlohmann::json> templateCache_;
+  std::unique_ptr<KeyValueStore> store_;
+  Input input_;
+  Application app_;
+  bool audioPaused_ = false;
+  std::mt19937_64 random_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  bool quit_ = false;
+};
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+  for (const auto& object : objects_) {
+    if (object->destroyed() || (!includeInactive && !object->activeInHierarchy())) continue;
+    if (T* found = object->getComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> found;
+  for (const auto& object : objects_) {
+    if (object->destroyed() || (!includeInactive && !object->activeInHierarchy())) continue;
+    for (T* t : object->getComponents<T>()) found.push_back(t);
+  }
+  return found;
+}
+
+template <class S>
+S& Engine::system() {
+  if (S* existing = findSystem<S>()) return *existing;
+  auto created = std::make_unique<S>(*this);
+  S& ref = *created;
+  systems_.emplace_back(std::type_index(typeid(S)), std::move(created));
+  return ref;
+}
+
+template <class S>
+S* Engine::findSystem() const {
+  for (const auto& [type, system] : systems_)
+    if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::addComponent() {
+  const TypeDesc* type = typeDescOf<T>();
+  if (!type) return nullptr;
+  return static_cast<T*>(addComponent(*type));
+}
+
+}  // namespace sp

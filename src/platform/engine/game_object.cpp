@@ -1,0 +1,75 @@
+#include "platform/engine/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+
+namespace sp {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), serial_(engine.nextSerial()), transform_(*this) {}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this, active);
+}
+
+bool GameObject::isDescendantOf(const GameObject& ancestor) const {
+  for (const GameObject* o = parent_; o; o = o->parent_)
+    if (o == &ancestor) return true;
+  return false;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  if (parent == this || (parent && parent->isDescendantOf(*this))) {
+    logError("Cannot make \"{}\" a child of its own descendant \"{}\"", name_, parent->name());
+    return;
+  }
+  const glm::vec3 position = transform_.position();
+  const glm::quat rotation = transform_.rotation();
+  const glm::vec3 scale = transform_.lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    transform_.setPosition(position);
+    transform_.setRotation(rotation);
+    const glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
+    glm::vec3 local = scale;
+    for (int i = 0; i < 3; ++i)
+      if (parentScale[i] != 0.0f) local[i] = scale[i] / parentScale[i];
+    transform_.setLocalScale(local);
+  }
+  // The hierarchy state may change with the new parent.
+  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this, activeSelf_);
+}
+
+Component* GameObject::getComponent(const TypeDesc& type) const {
+  for (const auto& c : components_)
+    if (!c->destroyed() && type.isInstance && type.isInstance(*c)) return c.get();
+  return nullptr;
+}
+
+void GameObject::appendComponent(std::shared_ptr<Component> component, const TypeDesc& type) {
+  component->object_ = this;
+  component->type_ = &type;
+  component->moments_ = type.moments;
+  component->serial_ = engine_->nextSerial();
+  components_.push_back(std::move(component));
+}
+
+Component* GameObject::addComponent(const TypeDesc& type) {
+  if (type.isStatic || !type.create) {
+    logError("{} is not a component type", type.name);
+    return nullptr;
+  }
+  appendComponent(type.create(), type);
+  Component* added = components_.back().get();
+  if (inScene_ && activeInHierarchy_) engine_->componentEnabledChanged(*added);
+  return added;
+}
+
+}  // namespace sp

@@ -1,0 +1,146 @@
+#include "platform/engine/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+
+namespace sp {
+namespace {
+
+float wrapDegrees(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0) wrapped += 360.0f;
+  if (wrapped >= 360.0f - 1e-4f) wrapped = 0.0f;
+  return wrapped;
+}
+
+}  // namespace
+
+glm::quat quatFromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 eulerFromQuat(const glm::quat& rotation) {
+  // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sinX);
+  float y = 0;
+  float z = 0;
+  if (std::abs(sinX) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+  }
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+          wrapDegrees(glm::degrees(z))};
+}
+
+glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
+  if (glm::length(direction) < 1e-6f) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 f = glm::normalize(direction);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) {
+    // Looking straight along the up axis: any right axis perpendicular to it will do.
+    r = glm::cross(std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0), f);
+  }
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (const Transform* p = parent()) return p->localToWorld() * local;
+  return local;
+}
+
+glm::vec3 Transform::position() const {
+  if (const Transform* p = parent()) return p->transformPoint(localPosition_);
+  return localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+  if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
+  return localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  if (const Transform* p = parent()) return p->lossyScale() * localScale_;
+  return localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+  if (const Transform* p = parent())
+    localPosition_ = p->inverseTransformPoint(world);
+  else
+    localPosition_ = world;
+}
+
+void Transform::setRotation(const glm::quat& world) {
+  if (const Transform* p = parent())
+    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+  else
+    localRotation_ = glm::normalize(world);
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+  setPosition(p);
+  setRotation(r);
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+  const glm::vec3 direction = worldPoint - position();
+  if (glm::length(direction) < 1e-6f) return;
+  setRotation(lookRotation(direction, up));
+}
+
+void Transform::translate(const glm::vec3& delta, bool local) {
+  setPosition(position() + (local ? rotation() * delta : delta));
+}
+
+void Transform::rotate(const glm::vec3& degrees, bool local) {
+  const glm::quat turn = quatFromEuler(degrees);
+  if (local)
+    localRotation_ = glm::normalize(localRotation_ * turn);
+  else
+    setRotation(turn * rotation());
+}
+
+void Transform::rotate(const glm::vec3& axis, float degrees, bool local) {
+  const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  if (local)
+    localRotation_ = glm::normalize(localRotation_ * turn);
+  else
+    setRotation(turn * rotation());
+}
+
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+  const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  setPosition(point + turn * (position() - point));
+  setRotation(turn * rotation());
+}
+
+}  // namespace sp
