@@ -1,0 +1,407 @@
+#include "platform/store/key_value_store.h"
+
+#include "platform/engine/log.h"
+
+#include <date/date.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace sp {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kShownIntegrityProblems = 3;
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+// Files SQLite may keep beside the database; they travel with it when it is moved aside.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+struct Finalize {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+Statement prepare(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* statement = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  return Statement(statement);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string utcStamp() {
+  return date::format("%Y%m%dT%H%M%SZ",
+                      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+bool pathTaken(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+bool nameFree(const std::filesystem::path& backup) {
+  if (pathTaken(backup)) return false;
+  for (const char* suffix : kCompanionSuffixes)
+    if (pathTaken(backup.string() + suffix)) return false;
+  return true;
+}
+
+}  // namespace
+
+KeyValueStore::Check KeyValueStore::classify(int sqliteResult) {
+  switch (sqliteResult & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return Check::Ok;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return Check::Unreadable;
+    default:
+      return Check::Failed;
+  }
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path dataDir)
+    : dir_(std::move(dataDir)), file_(dir_ / kFileName) {
+  if (openDatabase(true))
+    logInfo("Key-value store {} opened with {} keys", file_.string(), values_.size());
+}
+
+KeyValueStore::~KeyValueStore() {
+  closeDatabase();
+}
+
+int KeyValueStore::getInt(std::string_view key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : def;
+}
+
+float KeyValueStore::getFloat(std::string_view key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* value = std::get_if<float>(&it->second);
+  return value != nullptr ? *value : def;
+}
+
+std::string KeyValueStore::getString(std::string_view key, std::string_view def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value != nullptr ? *value : std::string(def);
+}
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+  set(key, value);
+}
+
+void KeyValueStore::setFloat(std::string_view key, float value) {
+  if (std::isnan(value)) {
+    logError("Key-value store: refused to store NaN under key \"{}\"", key);
+    return;
+  }
+  set(key, value);
+}
+
+void KeyValueStore::setString(std::string_view key, std::string_view value) {
+  set(key, std::string(value));
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+void KeyValueStore::deleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  dirty_.emplace(key);
+}
+
+void KeyValueStore::deleteAll() {
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = true;
+}
+
+void KeyValueStore::set(std::string_view key, Value value) {
+  if (auto it = values_.find(key); it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
+  dirty_.emplace(key);
+}
+
+bool KeyValueStore::save() {
+  if (db_ == nullptr && !openDatabase(false)) {
+    logError("Saving the key-value store {} failed: the file is not open; {} changes kept",
+             file_.string(), dirty_.size());
+    return false;
+  }
+  if (!writePending()) return false;
+  dirty_.clear();
+  clearAll_ = false;
+  if (notifying_) return true;
+  notifying_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{notifying_};
+  // By index and by copy: a listener may add listeners, which first run at the next save.
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    auto listener = listeners_[i];
+    if (listener) listener();
+  }
+  return true;
+}
+
+void KeyValueStore::addSaveListener(std::function<void()> listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+bool KeyValueStore::writePending() {
+  std::optional<std::string> failure = applyPending();
+  if (!failure) return true;
+  logError("Saving the key-value store {} failed while {}; {} changes kept for the next save",
+           file_.string(), *failure, dirty_.size() + (clearAll_ ? 1 : 0));
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+std::optional<std::string> KeyValueStore::applyPending() {
+  auto failed = [this](const char* step) {
+    return fmt::format("{}: {}", step, sqlite3_errmsg(db_));
+  };
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failed("starting the transaction");
+  if (clearAll_ && sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failed("clearing the entries");
+  int rc = SQLITE_OK;
+  Statement upsert = prepare(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", rc);
+  if (rc != SQLITE_OK) return failed("preparing the write");
+  Statement remove = prepare(db_, "DELETE FROM entries WHERE key = ?1", rc);
+  if (rc != SQLITE_OK) return failed("preparing the delete");
+  for (const std::string& key : dirty_) {
+    auto it = values_.find(key);
+    sqlite3_stmt* statement = it != values_.end() ? upsert.get() : remove.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    bindText(statement, 1, key);
+    if (it != values_.end()) {
+      if (const int* i = std::get_if<int>(&it->second))
+        sqlite3_bind_int64(statement, 2, *i);
+      else if (const float* f = std::get_if<float>(&it->second))
+        sqlite3_bind_double(statement, 2, static_cast<double>(*f));
+      else
+        bindText(statement, 2, std::get<std::string>(it->second));
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) return failed("writing a key");
+  }
+  upsert.reset();
+  remove.reset();
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failed("committing");
+  return std::nullopt;
+}
+
+bool KeyValueStore::openDatabase(bool load) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) {
+      logError("Key-value store: cannot create the data folder {}: {}", dir_.string(),
+               ec.message());
+      return false;
+    }
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      logError("Key-value store: cannot open {}: {}", file_.string(),
+               db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+      closeDatabase();
+      return false;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    std::string problem;
+    Check check = prepareSchema(problem);
+    if (check == Check::Ok && load) check = loadValues(problem);
+    if (check == Check::Ok && !load && holdsEntries()) {
+      // Opened late (it could not be read at start): its stored progress is unknown to this
+      // session, and writing the session's changes over it could replace it with defaults.
+      logError(
+          "Key-value store {} holds data that could not be read when the store opened; "
+          "not writing over it",
+          file_.string());
+      closeDatabase();
+      return false;
+    }
+    if (check == Check::Ok) return true;
+    closeDatabase();
+    if (load) values_.clear();
+    if (check == Check::Failed) {
+      logError("Key-value store: cannot use {}: {}", file_.string(), problem);
+      return false;
+    }
+    if (attempt > 0 || !moveAside(problem)) return false;
+  }
+  return false;
+}
+
+KeyValueStore::Check KeyValueStore::prepareSchema(std::string& problem) {
+  auto failure = [this, &problem](int rc) {
+    problem = sqlite3_errmsg(db_);
+    return classify(rc);
+  };
+  int rc = SQLITE_OK;
+  {
+    Statement check = prepare(db_, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) return failure(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failure(rc);
+    if (std::string verdict = columnText(check.get(), 0); verdict != "ok") {
+      problem = "integrity check: " + verdict;
+      for (int shown = 1;
+           shown < kShownIntegrityProblems && sqlite3_step(check.get()) == SQLITE_ROW; ++shown)
+        problem += "; " + columnText(check.get(), 0);
+      return Check::Unreadable;
+    }
+  }
+  int version = 0;
+  int objects = 0;
+  {
+    Statement query = prepare(db_, "PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return failure(rc);
+    if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return failure(rc);
+    version = sqlite3_column_int(query.get(), 0);
+    query = prepare(db_, "SELECT count(*) FROM sqlite_master", rc);
+    if (rc != SQLITE_OK) return failure(rc);
+    if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return failure(rc);
+    objects = sqlite3_column_int(query.get(), 0);
+  }
+  if (version == 0 && objects == 0) {
+    rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      Check result = failure(rc);
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return result;
+    }
+    return Check::Ok;
+  }
+  if (version != kSchemaVersion) {
+    problem = fmt::format("unknown layout (version {}, {} schema objects)", version, objects);
+    return Check::Unreadable;
+  }
+  Statement probe = prepare(db_, "SELECT key, value FROM entries", rc);
+  if (rc != SQLITE_OK) {
+    Check result = failure(rc);
+    if (result == Check::Failed && (rc & 0xff) == SQLITE_ERROR) result = Check::Unreadable;
+    return result;
+  }
+  return Check::Ok;
+}
+
+bool KeyValueStore::holdsEntries() {
+  int rc = SQLITE_OK;
+  Statement any = prepare(db_, "SELECT 1 FROM entries LIMIT 1", rc);
+  return rc != SQLITE_OK || sqlite3_step(any.get()) != SQLITE_DONE;
+}
+
+KeyValueStore::Check KeyValueStore::loadValues(std::string& problem) {
+  int rc = SQLITE_OK;
+  Statement rows = prepare(db_, "SELECT key, value FROM entries", rc);
+  if (rc != SQLITE_OK) {
+    problem = sqlite3_errmsg(db_);
+    return classify(rc);
+  }
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (sqlite3_column_type(rows.get(), 0) == SQLITE_NULL) continue;
+    std::string key = columnText(rows.get(), 0);
+    sqlite3_stmt* row = rows.get();
+    switch (sqlite3_column_type(row, 1)) {
+      case SQLITE_INTEGER:
+        if (sqlite3_int64 v = sqlite3_column_int64(row, 1);
+            v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+          values_.emplace(std::move(key), static_cast<int>(v));
+          continue;
+        }
+        break;
+      case SQLITE_FLOAT:
+        if (double v = sqlite3_column_double(row, 1);
+            !std::isnan(v) &&
+            (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max())) {
+          values_.emplace(std::move(key), static_cast<float>(v));
+          continue;
+        }
+        break;
+      case SQLITE_TEXT:
+        values_.emplace(std::move(key), columnText(row, 1));
+        continue;
+      default:
+        break;
+    }
+    logError(
+        "Key-value store {}: ignored key \"{}\", its stored value is not an int, float or text",
+        file_.string(), key);
+  }
+  if (rc == SQLITE_DONE) return Check::Ok;
+  problem = sqlite3_errmsg(db_);
+  return classify(rc) == Check::Ok ? Check::Failed : classify(rc);
+}
+
+bool KeyValueStore::moveAside(const std::string& problem) {
+  const std::string base = file_.string() + ".unreadable-" + utcStamp();
+  std::filesystem::path backup = base;
+  for (int n = 2; !nameFree(backup); ++n) {
+    if (n > 1000) {
+      logError(
+          "Key-value store file {} could not be read ({}); no free backup name beside it, "
+          "so it is left untouched and the store starts empty",
+          file_.string(), problem);
+      return false;
+    }
+    backup = base + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  std::filesystem::rename(file_, backup, ec);
+  if (ec) {
+    logError(
+        "Key-value store file {} could not be read ({}) and could not be moved to {}: {}; "
+        "it is left untouched and the store starts empty",
+        file_.string(), problem, backup.string(), ec.message());
+    return false;
+  }
+  for (const char* suffix : kCompanionSuffixes) {
+    std::filesystem::path companion = file_.string() + suffix;
+    if (pathTaken(companion)) std::filesystem::rename(companion, backup.string() + suffix, ec);
+  }
+  logError(
+      "Key-value store file {} could not be read ({}); moved it to {} and started an empty "
+      "store",
+      file_.string(), problem, backup.string());
+  return true;
+}
+
+void KeyValueStore::closeDatabase() {
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+}  // namespace sp

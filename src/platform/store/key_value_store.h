@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace sp {
+
+// Integers, floats and texts under text keys. Every value lives in memory (all keys are loaded
+// when the store opens); writes and deletes change memory at once and reach the SQLite file only
+// on save(), all in one transaction. A key holds one type at a time.
+class KeyValueStore {
+ public:
+  static constexpr const char* kFileName = "store.sqlite3";
+
+  // Opens or creates dataDir/store.sqlite3, creating the folder. A file that cannot be read is
+  // moved aside as a backup and the store starts empty. If the file cannot be opened at all the
+  // store starts empty and each save tries to open it again, writing only into a file that
+  // holds no entries (never over progress this session could not read).
+  explicit KeyValueStore(std::filesystem::path dataDir);
+  // Never saves: unsaved writes are lost, as in a crash.
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Each getter returns def when the key is absent or holds another type.
+  int getInt(std::string_view key, int def = 0) const;
+  float getFloat(std::string_view key, float def = 0) const;
+  std::string getString(std::string_view key, std::string_view def = "") const;
+  void setInt(std::string_view key, int value);
+  // A NaN cannot be stored (SQLite keeps it as NULL): it is refused with an error line.
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // Writes every pending change in one transaction. On failure returns false, logs an error and
+  // keeps the pending changes for the next save.
+  bool save();
+  bool hasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
+  // Run after each successful save (not again for a save made from inside a listener).
+  void addSaveListener(std::function<void()> listener);
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  // Outcome of checking the file: usable, unreadable contents, or another failure (locked, no
+  // permission, out of memory) that says nothing about the contents.
+  enum class Check { Ok, Unreadable, Failed };
+
+  static Check classify(int sqliteResult);
+  bool openDatabase(bool load);
+  Check prepareSchema(std::string& problem);
+  Check loadValues(std::string& problem);
+  bool holdsEntries();  // true also when that cannot be told
+  bool moveAside(const std::string& problem);
+  void closeDatabase();
+  bool writePending();
+  std::optional<std::string> applyPending();  // what failed, or nothing
+  void set(std::string_view key, Value value);
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last save
+  bool clearAll_ = false;                     // deleteAll() since the last save
+  std::vector<std::function<void()>> listeners_;
+  bool notifying_ = false;
+};
+
+}  // namespace sp
