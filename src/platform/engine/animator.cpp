@@ -52,8 +52,9 @@ std::string FieldTraits<AnimationEvent>::fromJson(const nlohmann::json& j, Anima
 void AnimationEvents::onEnabled() {
   elapsed_ = 0;
   next_ = 0;
-  std::stable_sort(events.begin(), events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 void AnimationEvents::onUpdate() {

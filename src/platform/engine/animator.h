@@ -58,7 +58,8 @@ struct FieldTraits<AnimationEvent> {
   static constexpr const char* kind = "event";
   static Value toValue(const AnimationEvent& e);
   static std::string fromValue(const Value& v, AnimationEvent& out);
-  static std::string fromJson(const nlohmann::json& j, AnimationEvent& out, const RefResolver& refs);
+  static std::string fromJson(const nlohmann::json& j, AnimationEvent& out,
+                              const RefResolver& refs);
 };
 
 class AnimationEvents : public Component {

@@ -40,10 +40,12 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("volume", &AudioSource::volume);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("clipLength", &AudioSource::clipLength);
-  t.property<bool>("isPlaying", [](const AudioSource& a) { return a.playing_; },
-                   [](AudioSource& a, const bool& v) { v ? a.play() : a.stop(); });
-  t.property<int>("playCount", [](const AudioSource& a) { return a.playCount_; },
-                  [](AudioSource&, const int&) {});
+  t.property<bool>(
+      "isPlaying", [](const AudioSource& a) { return a.playing_; },
+      [](AudioSource& a, const bool& v) { v ? a.play() : a.stop(); });
+  t.property<int>(
+      "playCount", [](const AudioSource& a) { return a.playCount_; },
+      [](AudioSource&, const int&) {});
   t.op("Play", &AudioSource::play);
   t.op("Stop", &AudioSource::stop);
 }

@@ -27,7 +27,7 @@ class AudioSource : public Component {
  private:
   bool playing_ = false;
   int playCount_ = 0;
-  double startAt_ = -1;   // a delayed start still to come
+  double startAt_ = -1;  // a delayed start still to come
   double stopAt_ = -1;
 };
 

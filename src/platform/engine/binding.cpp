@@ -11,12 +11,18 @@ namespace sp {
 namespace {
 
 std::string argFromJson(const nlohmann::json& j, Value& out) {
-  if (j.is_null()) out = Value();
-  else if (j.is_boolean()) out = Value(j.get<bool>());
-  else if (j.is_number_integer()) out = Value(j.get<std::int64_t>());
-  else if (j.is_number()) out = Value(j.get<double>());
-  else if (j.is_string()) out = Value(j.get<std::string>());
-  else return fmt::format("an argument must be a bool, number or text, found {}", j.dump());
+  if (j.is_null())
+    out = Value();
+  else if (j.is_boolean())
+    out = Value(j.get<bool>());
+  else if (j.is_number_integer())
+    out = Value(j.get<std::int64_t>());
+  else if (j.is_number())
+    out = Value(j.get<double>());
+  else if (j.is_string())
+    out = Value(j.get<std::string>());
+  else
+    return fmt::format("an argument must be a bool, number or text, found {}", j.dump());
   return {};
 }
 
@@ -49,8 +55,7 @@ std::string FieldTraits<OpBinding>::fromJson(const nlohmann::json& j, OpBinding&
   const TypeDesc* type = Registry::instance().find(typeName);
   if (!type || type->isStatic) return fmt::format("no component type {}", typeName);
   Component* component = object->getComponent(*type);
-  if (!component)
-    return fmt::format("object \"{}\" carries no {}", object->name(), typeName);
+  if (!component) return fmt::format("object \"{}\" carries no {}", object->name(), typeName);
   const auto opName = j["op"].get<std::string>();
   const OpDesc* op = type->op(opName);
   if (!op) return fmt::format("{} has no operation \"{}\"", typeName, opName);

@@ -4,9 +4,13 @@
 
 namespace sp {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -18,6 +22,8 @@ void Component::invoke(std::string_view op, float delay) {
   engine().invoke(*this, std::string(op), delay);
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+  engine().startRoutine(*this, std::move(routine));
+}
 
 }  // namespace sp

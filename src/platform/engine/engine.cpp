@@ -108,9 +108,13 @@ Engine::~Engine() {
   if (g_current == this) g_current = previous_;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+  return g_current;
+}
 
-void Engine::setTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+void Engine::setTimeScale(float scale) {
+  time_.timeScale = std::max(0.0f, scale);
+}
 
 KeyValueStore& Engine::store() {
   if (!store_) store_ = std::make_unique<KeyValueStore>(dataDir_);
@@ -315,7 +319,9 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
 
 // ---- scenes
 
-void Engine::loadScene(const std::string& name) { pendingLoad_ = name; }
+void Engine::loadScene(const std::string& name) {
+  pendingLoad_ = name;
+}
 
 std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& name) {
   auto operation = std::make_shared<LoadOperation>();
@@ -502,7 +508,8 @@ void Engine::runPhysics() {
     ++steps;
     time_.deltaTime = Time::kFixedStep;
     runList(fixedList_, &Component::onFixedUpdate);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->physicsStep(Time::kFixedStep);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+      systems_[i].second->physicsStep(Time::kFixedStep);
   }
   if (steps == kMaxPhysicsStepsPerFrame) fixedAccumulator_ = 0;
   time_.deltaTime = frameDelta;
@@ -526,7 +533,8 @@ void Engine::runDelayedCalls() {
   for (auto& pending : pendingDestroy_)
     if (pending.due <= now)
       if (GameObject* o = pending.object.get()) markDestroyed(*o);
-  std::erase_if(pendingDestroy_, [now](const PendingDestroy& p) { return p.due <= now || !p.object; });
+  std::erase_if(pendingDestroy_,
+                [now](const PendingDestroy& p) { return p.due <= now || !p.object; });
 
   std::vector<DelayedCall> due;
   std::vector<DelayedCall> later;
@@ -543,8 +551,8 @@ void Engine::runDelayedCalls() {
     if (!target || target->destroyed_) continue;
     const OpDesc* op = target->type().op(call.op);
     if (!op) {
-      logError("Delayed call \"{}\" on {} of \"{}\": no such operation", call.op, target->type().name,
-               target->gameObject().name());
+      logError("Delayed call \"{}\" on {} of \"{}\": no such operation", call.op,
+               target->type().name, target->gameObject().name());
       continue;
     }
     if (auto error = callOp(target->type(), static_cast<Component*>(target), call.op, Value());
@@ -662,7 +670,8 @@ void Engine::runDestruction() {
   std::erase_if(ikList_, gone);
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
   for (const auto& object : doomed) {
-    if (object->parent_ && !object->parent_->destroyed_) std::erase(object->parent_->children_, object.get());
+    if (object->parent_ && !object->parent_->destroyed_)
+      std::erase(object->parent_->children_, object.get());
     object->parent_ = nullptr;
     object->children_.clear();
     object->inScene_ = false;

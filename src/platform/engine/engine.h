@@ -20,6 +20,7 @@
 #include "platform/engine/registration.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
+#include "platform/store/key_value_store.h"
 
 namespace sp {
 

@@ -18,7 +18,9 @@ namespace sp {
 
 namespace detail {
 
-inline std::string describeJson(const nlohmann::json& json) { return json.dump(); }
+inline std::string describeJson(const nlohmann::json& json) {
+  return json.dump();
+}
 
 template <class T>
 std::string numberFromJson(const nlohmann::json& json, T& out) {
@@ -224,8 +226,8 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
     if (!target) return fmt::format("no object with id {}", j.dump());
     T* component = target->getComponent<T>();
     if (!component)
-      return fmt::format("object {} (\"{}\") carries no component of the referenced kind",
-                         j.dump(), target->name());
+      return fmt::format("object {} (\"{}\") carries no component of the referenced kind", j.dump(),
+                         target->name());
     out = Handle<T>(component);
     return {};
   }

@@ -18,13 +18,15 @@ long long roundHalfAway(float value) {
 
 }  // namespace
 
-void setGroupSeparator(std::string separator) { groupSeparator() = std::move(separator); }
+void setGroupSeparator(std::string separator) {
+  groupSeparator() = std::move(separator);
+}
 
 std::string formatCoins(long long coins) {
   const bool negative = coins < 0;
   // Work on the magnitude as unsigned so the smallest value does not overflow.
-  unsigned long long magnitude =
-      negative ? 0ULL - static_cast<unsigned long long>(coins) : static_cast<unsigned long long>(coins);
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(coins)
+                                          : static_cast<unsigned long long>(coins);
   std::string digits = std::to_string(magnitude);
   std::string out;
   const std::size_t n = digits.size();
@@ -42,6 +44,8 @@ std::string formatCountdown(float minutes, float seconds) {
   return fmt::format("{}:{:02}", m, s);
 }
 
-std::string formatShortest(float value) { return fmt::format("{}", value); }
+std::string formatShortest(float value) {
+  return fmt::format("{}", value);
+}
 
 }  // namespace sp

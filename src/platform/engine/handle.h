@@ -14,8 +14,7 @@ class Handle {
   Handle(std::nullptr_t) {}
   Handle(const std::shared_ptr<T>& target) : target_(target) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : target_(other.weak()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : target_(other.weak()) {}
   explicit Handle(T* target) {
     if (target) target_ = std::static_pointer_cast<T>(target->shared_from_this());
   }

@@ -35,7 +35,9 @@ void logError(std::string_view text) {
   if (state().echo) spdlog::error("{}", text);
 }
 
-const std::vector<LogLine>& logLines() { return state().lines; }
+const std::vector<LogLine>& logLines() {
+  return state().lines;
+}
 
 bool logContains(std::string_view text) {
   for (const auto& line : state().lines)
@@ -43,8 +45,12 @@ bool logContains(std::string_view text) {
   return false;
 }
 
-void clearLog() { state().lines.clear(); }
+void clearLog() {
+  state().lines.clear();
+}
 
-void setLogEcho(bool echo) { state().echo = echo; }
+void setLogEcho(bool echo) {
+  state().echo = echo;
+}
 
 }  // namespace sp

@@ -87,8 +87,8 @@ class TypeBuilder {
   }
 
   template <class M, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  TypeBuilder& field(const std::string& name, M Owner::*member) {
+  requires std::is_base_of_v<Owner, T> TypeBuilder& field(const std::string& name,
+                                                          M Owner::*member) {
     detail::addFieldTo(
         desc_, name, fieldKindName<M>(),
         [member](const void* self) {
@@ -109,7 +109,9 @@ class TypeBuilder {
                         std::function<void(T&, const M&)> set) {
     detail::addFieldTo(
         desc_, name, fieldKindName<M>(),
-        [get](const void* self) { return FieldTraits<M>::toValue(get(*detail::asSelf<const T>(self))); },
+        [get](const void* self) {
+          return FieldTraits<M>::toValue(get(*detail::asSelf<const T>(self)));
+        },
         [set](void* self, const Value& v) {
           M value{};
           auto error = FieldTraits<M>::fromValue(v, value);
@@ -126,16 +128,16 @@ class TypeBuilder {
   }
 
   template <class Owner>
-    requires std::is_base_of_v<Owner, T>
-  TypeBuilder& op(const std::string& name, void (Owner::*fn)()) {
-    desc_.ops.push_back(
-        {name, ArgKind::None, [fn](void* self, const Value&) { (detail::asSelf<T>(self)->*fn)(); }});
+  requires std::is_base_of_v<Owner, T> TypeBuilder& op(const std::string& name,
+                                                       void (Owner::*fn)()) {
+    desc_.ops.push_back({name, ArgKind::None,
+                         [fn](void* self, const Value&) { (detail::asSelf<T>(self)->*fn)(); }});
     return *this;
   }
 
   template <class Owner, class A>
-    requires std::is_base_of_v<Owner, T>
-  TypeBuilder& op(const std::string& name, void (Owner::*fn)(A)) {
+  requires std::is_base_of_v<Owner, T> TypeBuilder& op(const std::string& name,
+                                                       void (Owner::*fn)(A)) {
     desc_.ops.push_back({name, detail::argKindOf<A>(), [fn](void* self, const Value& arg) {
                            (detail::asSelf<T>(self)->*fn)(detail::argFromValue<A>(arg));
                          }});
@@ -144,8 +146,8 @@ class TypeBuilder {
 
   // Operations that return a value (the result is ignored when called by name).
   template <class Owner, class R, class A>
-    requires(std::is_base_of_v<Owner, T> && !std::is_void_v<R>)
-  TypeBuilder& op(const std::string& name, R (Owner::*fn)(A)) {
+  requires(std::is_base_of_v<Owner, T> &&
+           !std::is_void_v<R>) TypeBuilder& op(const std::string& name, R (Owner::*fn)(A)) {
     desc_.ops.push_back({name, detail::argKindOf<A>(), [fn](void* self, const Value& arg) {
                            (void)(detail::asSelf<T>(self)->*fn)(detail::argFromValue<A>(arg));
                          }});

@@ -28,7 +28,8 @@ struct FieldTraits;
 
 struct FieldDesc {
   std::string name;
-  std::string kind;  // int, float, bool, text, vector, object, component, template, ... ("[]" for arrays)
+  std::string
+      kind;  // int, float, bool, text, vector, object, component, template, ... ("[]" for arrays)
   std::function<Value(const void* self)> get;
   // Each returns an error text, empty on success.
   std::function<std::string(void* self, const Value& value)> set;

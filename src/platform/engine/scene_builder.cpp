@@ -42,20 +42,23 @@ std::string SceneBuilder::build(const nlohmann::json& document) {
 
 std::string SceneBuilder::buildObjects(const nlohmann::json& list) {
   for (const auto& entry : list) {
-    if (!entry.is_object()) return fmt::format("{}: every entry of \"objects\" must be an object", file_);
+    if (!entry.is_object())
+      return fmt::format("{}: every entry of \"objects\" must be an object", file_);
     if (!entry.contains("id") || !entry["id"].is_number_integer())
       return fmt::format("{}, field id: expected an integer id", where(entry));
     const auto id = entry["id"].get<std::int64_t>();
     if (byId_.count(id)) return fmt::format("{}, field id: the id is used twice", where(entry));
     std::string name = "GameObject";
     if (entry.contains("name")) {
-      if (!entry["name"].is_string()) return fmt::format("{}, field name: expected a text", where(entry));
+      if (!entry["name"].is_string())
+        return fmt::format("{}, field name: expected a text", where(entry));
       name = entry["name"].get<std::string>();
     }
     auto object = std::make_shared<GameObject>(engine_, name);
     object->fileId_ = id;
     if (entry.contains("tag")) {
-      if (!entry["tag"].is_string()) return fmt::format("{}, field tag: expected a text", where(entry));
+      if (!entry["tag"].is_string())
+        return fmt::format("{}, field tag: expected a text", where(entry));
       object->setTag(entry["tag"].get<std::string>());
     }
     if (entry.contains("active")) {
@@ -90,7 +93,8 @@ std::string SceneBuilder::linkParents(const nlohmann::json& list) {
       return fmt::format("{}, field parent: expected an object id", where(entry));
     auto it = byId_.find(entry["parent"].get<std::int64_t>());
     if (it == byId_.end())
-      return fmt::format("{}, field parent: no object with id {}", where(entry), entry["parent"].dump());
+      return fmt::format("{}, field parent: no object with id {}", where(entry),
+                         entry["parent"].dump());
     GameObject* child = objects_[i].get();
     for (GameObject* p = it->second; p; p = p->parent_)
       if (p == child) return fmt::format("{}, field parent: the parents form a loop", where(entry));
@@ -108,7 +112,8 @@ std::string SceneBuilder::addComponents(const nlohmann::json& list) {
       return fmt::format("{}, field components: expected a list", where(entry));
     for (const auto& component : entry["components"]) {
       if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-        return fmt::format("{}, field components: every component needs a \"type\" text", where(entry));
+        return fmt::format("{}, field components: every component needs a \"type\" text",
+                           where(entry));
       const auto typeName = component["type"].get<std::string>();
       const TypeDesc* type = Registry::instance().find(typeName);
       if (!type || type->isStatic || !type->create)
@@ -116,8 +121,8 @@ std::string SceneBuilder::addComponents(const nlohmann::json& list) {
       objects_[i]->appendComponent(type->create(), *type);
       if (component.contains("enabled")) {
         if (!component["enabled"].is_boolean())
-          return fmt::format("{}, component {}, field enabled: expected true or false", where(entry),
-                             typeName);
+          return fmt::format("{}, component {}, field enabled: expected true or false",
+                             where(entry), typeName);
         objects_[i]->components_.back()->enabled_ = component["enabled"].get<bool>();
       }
     }
@@ -140,7 +145,8 @@ std::string SceneBuilder::setFields(const nlohmann::json& list) {
       Component& target = *objects_[i]->components_[c];
       const TypeDesc& type = target.type();
       if (!component["fields"].is_object())
-        return fmt::format("{}, component {}: \"fields\" must be an object", where(entry), type.name);
+        return fmt::format("{}, component {}: \"fields\" must be an object", where(entry),
+                           type.name);
       for (const auto& [fieldName, value] : component["fields"].items()) {
         const FieldDesc* field = type.field(fieldName);
         if (!field)

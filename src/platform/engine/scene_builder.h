@@ -17,7 +17,8 @@ class GameObject;
 // object and the field.
 class SceneBuilder {
  public:
-  SceneBuilder(Engine& engine, std::string fileLabel) : engine_(engine), file_(std::move(fileLabel)) {}
+  SceneBuilder(Engine& engine, std::string fileLabel)
+      : engine_(engine), file_(std::move(fileLabel)) {}
 
   // Empty on success, else the reason the file is refused.
   std::string build(const nlohmann::json& document);

@@ -8,9 +8,9 @@ namespace sp {
 struct Time {
   static constexpr float kFixedStep = 0.02f;
 
-  double gameTime = 0;     // scaled seconds since start
-  double realTime = 0;     // unscaled seconds since start
-  float deltaTime = 0;     // scaled seconds of this frame (the fixed step inside physics steps)
+  double gameTime = 0;  // scaled seconds since start
+  double realTime = 0;  // unscaled seconds since start
+  float deltaTime = 0;  // scaled seconds of this frame (the fixed step inside physics steps)
   float unscaledDeltaTime = 0;
   float timeScale = 1;
   float frameTime = 1.0f / 60.0f;  // real seconds a headless frame advances

@@ -40,8 +40,7 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
   } else {
     y = std::atan2(-m[0][2], m[0][0]);
   }
-  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
-          wrapDegrees(glm::degrees(z))};
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {

@@ -10,10 +10,13 @@
 
 namespace sp {
 
-void Text::describe(TypeBuilder<Text>& t) { t.field("text", &Text::text); }
+void Text::describe(TypeBuilder<Text>& t) {
+  t.field("text", &Text::text);
+}
 
 std::string Button::click() {
-  if (!gameObject().activeInHierarchy()) return fmt::format("button \"{}\" is hidden", gameObject().name());
+  if (!gameObject().activeInHierarchy())
+    return fmt::format("button \"{}\" is hidden", gameObject().name());
   if (!enabled()) return fmt::format("button \"{}\" is disabled", gameObject().name());
   if (!interactable) return fmt::format("button \"{}\" is not interactable", gameObject().name());
   // A binding may change the scene; copy them first.
@@ -35,23 +38,31 @@ void Slider::setRange(float min, float max) {
   value_ = std::clamp(value_, min_, max_);
 }
 
-void Slider::setValue(float value) { value_ = std::clamp(value, min_, max_); }
+void Slider::setValue(float value) {
+  value_ = std::clamp(value, min_, max_);
+}
 
 void Slider::describe(TypeBuilder<Slider>& t) {
   // The range comes before the value so a scene file's value is clamped to its own range.
-  t.property<float>("minValue", [](const Slider& s) { return s.min_; },
-                    [](Slider& s, const float& v) { s.setRange(v, std::max(v, s.max_)); });
-  t.property<float>("maxValue", [](const Slider& s) { return s.max_; },
-                    [](Slider& s, const float& v) { s.setRange(std::min(v, s.min_), v); });
-  t.property<float>("value", [](const Slider& s) { return s.value_; },
-                    [](Slider& s, const float& v) { s.setValue(v); });
+  t.property<float>(
+      "minValue", [](const Slider& s) { return s.min_; },
+      [](Slider& s, const float& v) { s.setRange(v, std::max(v, s.max_)); });
+  t.property<float>(
+      "maxValue", [](const Slider& s) { return s.max_; },
+      [](Slider& s, const float& v) { s.setRange(std::min(v, s.min_), v); });
+  t.property<float>(
+      "value", [](const Slider& s) { return s.value_; },
+      [](Slider& s, const float& v) { s.setValue(v); });
 }
 
-void Image::setFillAmount(float fill) { fill_ = std::clamp(fill, 0.0f, 1.0f); }
+void Image::setFillAmount(float fill) {
+  fill_ = std::clamp(fill, 0.0f, 1.0f);
+}
 
 void Image::describe(TypeBuilder<Image>& t) {
-  t.property<float>("fillAmount", [](const Image& i) { return i.fill_; },
-                    [](Image& i, const float& v) { i.setFillAmount(v); });
+  t.property<float>(
+      "fillAmount", [](const Image& i) { return i.fill_; },
+      [](Image& i, const float& v) { i.setFillAmount(v); });
 }
 
 void LineRenderer::describe(TypeBuilder<LineRenderer>&) {}
