@@ -431,10 +431,12 @@ void Engine::runFrame() {
   Engine* previous = g_current;
   g_current = this;
   time_.frameCount += 1;
-  time_.unscaledDeltaTime = time_.frameTime;
-  time_.deltaTime = time_.frameTime * time_.timeScale;
-  time_.gameTime += time_.deltaTime;
+  const double scaled = time_.frameTime * time_.timeScale;
+  time_.unscaledDeltaTime = static_cast<float>(time_.frameTime);
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.gameTime += scaled;
   time_.realTime += time_.frameTime;
+  fixedAccumulator_ += scaled;
 
   applyPendingLoad();
   runStarts();
@@ -500,7 +502,6 @@ void Engine::runList(std::vector<Component*>& list, void (Component::*moment)())
 }
 
 void Engine::runPhysics() {
-  fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
   int steps = 0;
   while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep && steps < kMaxPhysicsStepsPerFrame) {

@@ -29,7 +29,7 @@ class KeyValueStore;
 struct EngineConfig {
   std::filesystem::path assetsDir;  // empty: $SP_ASSETS, else the source tree's assets/
   std::filesystem::path dataDir;    // empty: the player's data folder (see resolveDataDir)
-  float frameTime = 1.0f / 60.0f;
+  double frameTime = 1.0 / 60.0;
   std::uint64_t seed = 0;
   bool internetReachable = true;
 };
@@ -79,7 +79,7 @@ class Engine {
   float deltaTime() const { return time_.deltaTime; }
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float scale);
-  void setFrameTime(float seconds) { time_.frameTime = seconds; }
+  void setFrameTime(double seconds) { time_.frameTime = seconds; }
 
   // ---- objects
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
