@@ -65,7 +65,8 @@ class AnalyticsRecorder : public EngineSystem {
                const std::string& placement);
   void endOfPlay();
 
-  // Records of this session, oldest first (at most outboxLimit() of them).
+  // Records of this session, oldest first (at most outboxLimit() of them; clearRecords() forgets
+  // them here without keeping them from the outbox).
   const std::deque<AnalyticsRecord>& records() const { return records_; }
   bool hasDesignEvent(std::string_view eventId) const;
   bool hasProgression(ProgressionStatus status, std::string_view progression01,
@@ -86,7 +87,9 @@ class AnalyticsRecorder : public EngineSystem {
   void applicationQuit() override { flush(); }
 
  private:
+  // A new pending record, then kept (filled in) for reading.
   AnalyticsRecord& add(AnalyticsRecord::Kind kind);
+  void keep(const AnalyticsRecord& record);
   void trimHeld();
   std::string toJsonLine(const AnalyticsRecord& record) const;
   // The number of oldest lines removed, or nothing when the file could not be rewritten.
@@ -97,9 +100,9 @@ class AnalyticsRecorder : public EngineSystem {
   std::size_t limit_ = kDefaultOutboxLimit;
   bool initialized_ = false;
   std::uint64_t nextSequence_ = 1;
-  std::deque<AnalyticsRecord> records_;
-  std::size_t unwritten_ = 0;               // the newest records not yet in the outbox
-  std::size_t droppedUnwritten_ = 0;        // dropped from memory before they reached the outbox
+  std::deque<AnalyticsRecord> records_;     // what tests and scripts read
+  std::deque<AnalyticsRecord> pending_;     // not yet in the outbox
+  std::size_t droppedPending_ = 0;          // dropped before they reached the outbox
   std::optional<std::size_t> outboxLines_;  // counted on the first write
 };
 
