@@ -108,47 +108,44 @@ void AnalyticsRecorder::designEvent(const std::string& eventId) {
         eventId, kMaxDesignFields);
     return;
   }
-  auto& record = add(AnalyticsRecord::Kind::Design);
+  AnalyticsRecord record;
   record.eventId = eventId;
-  keep(record);
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::progressionEvent(ProgressionStatus status, const std::string& progression01,
                                          const std::string& progression02, int score) {
-  auto& record = add(AnalyticsRecord::Kind::Progression);
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Progression;
   record.status = status;
   record.progression01 = progression01;
   record.progression02 = progression02;
   record.score = score;
-  keep(record);
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::adEvent(AdAction action, AdType type, const std::string& sdkName,
                                 const std::string& placement) {
-  auto& record = add(AnalyticsRecord::Kind::Ad);
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Ad;
   record.adAction = action;
   record.adType = type;
   record.adSdkName = sdkName;
   record.adPlacement = placement;
-  keep(record);
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::endOfPlay() {
-  keep(add(AnalyticsRecord::Kind::EndOfPlay));
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::EndOfPlay;
+  add(std::move(record));
 }
 
-AnalyticsRecord& AnalyticsRecorder::add(AnalyticsRecord::Kind kind) {
-  AnalyticsRecord record;
-  record.kind = kind;
+void AnalyticsRecorder::add(AnalyticsRecord record) {
   record.sequence = nextSequence_++;
   record.timestamp = utcNow();
-  pending_.push_back(std::move(record));
-  trimHeld();
-  return pending_.back();
-}
-
-void AnalyticsRecorder::keep(const AnalyticsRecord& record) {
   records_.push_back(record);
+  pending_.push_back(std::move(record));
   trimHeld();
 }
 

@@ -45,7 +45,11 @@ struct AnalyticsRecord {
 // memory (for tests and scripts) and written, one JSON object a line, to the outbox file in the
 // data folder: once the recorder has been initialised, at each save of the key-value store and
 // when the application quits. Records made before initialisation wait and are written once it
-// starts. The outbox holds at most outboxLimit() records; past that the oldest are dropped.
+// starts. The outbox holds at most outboxLimit() records (settings.json, analytics.outboxLimit);
+// past that the oldest are dropped. A line reads, for example:
+//   {"session":"…","seq":3,"time":"2026-05-01T10:00:00.000Z","kind":"design","eventId":"A:b:1"}
+// with "progression" (status, progression01, progression02, score), "ad" (action, adType,
+// adSdkName, placement) and "endOfPlay" records beside "design".
 class AnalyticsRecorder : public EngineSystem {
  public:
   static constexpr const char* kOutboxFile = "analytics_outbox.jsonl";
@@ -87,9 +91,8 @@ class AnalyticsRecorder : public EngineSystem {
   void applicationQuit() override { flush(); }
 
  private:
-  // A new pending record, then kept (filled in) for reading.
-  AnalyticsRecord& add(AnalyticsRecord::Kind kind);
-  void keep(const AnalyticsRecord& record);
+  // Stamps the record and keeps it for reading and for the outbox.
+  void add(AnalyticsRecord record);
   void trimHeld();
   std::string toJsonLine(const AnalyticsRecord& record) const;
   // The number of oldest lines removed, or nothing when the file could not be rewritten.
