@@ -44,6 +44,8 @@ class ScriptRunner {
   // `label` names the script in failure lines.
   ScriptResult run(std::string_view label, std::string_view text);
   ScriptResult runFile(const std::filesystem::path& file);
+  // The data folder of the last run (a temporary one is gone once the run is over).
+  const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
   struct Outcome {
