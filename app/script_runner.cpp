@@ -84,19 +84,27 @@ std::string ScriptRunner::startGame() {
   config.dataDir = dataDir_;
   config.seed = options_.seed;
   config.internetReachable = reachable_;
-  engine_ = std::make_unique<Engine>(config);
-  adSimulation(*engine_) = ads_;
   const std::size_t mark = logLines().size();
-  if (engine_->loadSceneNow(options_.firstScene)) return {};
+  try {
+    engine_ = std::make_unique<Engine>(config);
+    adSimulation(*engine_) = ads_;
+    if (engine_->loadSceneNow(options_.firstScene)) return {};
+  } catch (const std::exception& e) {
+    return fmt::format("the game could not start: {}", e.what());
+  }
   return fmt::format("the first scene \"{}\" could not be loaded: {}", options_.firstScene,
                      firstErrorSince(mark));
 }
 
 void ScriptRunner::endGame() {
   if (!engine_) return;
-  if (!engine_->hasQuit()) engine_->quit();
-  if (auto records = recordedAnalytics(*engine_))
-    earlierAnalytics_.insert(earlierAnalytics_.end(), records->begin(), records->end());
+  try {
+    if (!engine_->hasQuit()) engine_->quit();
+    if (auto records = recordedAnalytics(*engine_))
+      earlierAnalytics_.insert(earlierAnalytics_.end(), records->begin(), records->end());
+  } catch (const std::exception& e) {
+    out_ << "quitting stopped by an error: " << e.what() << "\n";
+  }
   engine_.reset();
 }
 
