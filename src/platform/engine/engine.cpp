@@ -331,6 +331,11 @@ std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& 
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
+  if (inFrame_) {
+    // Replacing the scene under running moments would pull objects from under them.
+    loadScene(name);
+    return true;
+  }
   const auto file = assetsDir_ / "scenes" / (name + ".json");
   auto document = readAsset(file);
   if (!document) {
@@ -439,6 +444,7 @@ void Engine::runFrame() {
   fixedAccumulator_ += scaled;
 
   applyPendingLoad();
+  inFrame_ = true;
   runStarts();
   runPhysics();
   runList(updateList_, &Component::onUpdate);
@@ -446,6 +452,7 @@ void Engine::runFrame() {
   resumeRoutines();
   runList(ikList_, &Component::onAnimatorIK);
   runList(lateList_, &Component::onLateUpdate);
+  inFrame_ = false;
   runDestruction();
   input_.endFrame();
   g_current = previous ? previous : this;
