@@ -163,6 +163,10 @@ ScriptRunner::Outcome ScriptRunner::call(const Words& words) {
   std::string op;
   if (auto error = resolveOpTarget(*engine_, path, target, op); !error.empty())
     return failed(error);
+  // The operation may replace the scene it lives in; keep it alive until it returns.
+  const auto keepObject =
+      target.component ? target.component->gameObject().shared_from_this() : nullptr;
+  const auto keepComponent = target.component ? target.component->shared_from_this() : nullptr;
   void* self = target.component ? static_cast<void*>(target.component) : nullptr;
   if (auto error = callOp(*target.type, self, op, arg); !error.empty()) return failed(error);
   return done();
@@ -177,6 +181,9 @@ ScriptRunner::Outcome ScriptRunner::press(const Words& words) {
   if (auto error = findNamedObject(*engine_, name, object); !error.empty()) return failed(error);
   Button* button = object->getComponent<Button>();
   if (!button) return failed(fmt::format("object \"{}\" has no button", name));
+  // A click may replace the scene the button lives in; keep it alive until the click is over.
+  const auto keepObject = object->shared_from_this();
+  const auto keepButton = button->shared_from_this();
   if (auto error = button->click(); !error.empty()) return failed(error);
   return done();
 }

@@ -188,7 +188,9 @@ ScriptResult ScriptRunner::runFile(const std::filesystem::path& file) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return run(file.string(), text.str());
+  std::string content = text.str();
+  if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);  // a UTF-8 byte-order mark
+  return run(file.string(), content);
 }
 
 int runScript(const std::filesystem::path& file, const ScriptOptions& options, std::ostream& out) {

@@ -28,7 +28,8 @@ TEST(ComponentsListing, ShowsFieldsWithTheirKindsAndOperationsWithTheirArguments
                       "  op bump\n"
                       "  op add int\n"
                       "  op say text\n"
-                      "  op quitGame\n"),
+                      "  op quitGame\n"
+                      "  op loadOther\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("ScriptState\n  field level int\n  field title text\n  op nextLevel\n"),

@@ -293,6 +293,15 @@ expect time.game == 1
             "2 passed, 2 failed\n");
 }
 
+TEST(ScriptRunner, PressThatReplacesTheSceneFinishesTheClick) {
+  const ScriptRun run = runText(R"(
+press SwapButton
+expect scene == "ScriptOther"
+expect log "Button \"SwapButton\": the target of \"bump\" is gone"
+)");
+  EXPECT_EQ(run.output, "2 passed, 0 failed\n");
+}
+
 TEST(ScriptRunner, NetworkAndAdSettingsLastAcrossRestartsUntilChanged) {
   const ScriptRun run = runText(R"(
 expect ScriptProbe#Hub.online == true

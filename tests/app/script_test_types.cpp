@@ -34,6 +34,7 @@ void ScriptProbe::describe(TypeBuilder<ScriptProbe>& t) {
   t.op("add", &ScriptProbe::add);
   t.op("say", &ScriptProbe::say);
   t.op("quitGame", &ScriptProbe::quitGame);
+  t.op("loadOther", &ScriptProbe::loadOther);
 }
 
 namespace {

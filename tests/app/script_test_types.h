@@ -28,6 +28,7 @@ class ScriptProbe : public Component {
   void add(int amount) { count += amount; }
   void say(std::string text);
   void quitGame() { engine().quit(); }
+  void loadOther() { engine().loadSceneNow("ScriptOther"); }
   static void describe(TypeBuilder<ScriptProbe>& t);
 };
 
