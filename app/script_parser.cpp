@@ -83,7 +83,8 @@ std::string parseMember(const std::string& word, Path& out) {
     out.objectName = pieces[i++].text;
   }
   for (; i < pieces.size(); ++i) {
-    if (pieces[i].before != '.') return fmt::format("{}: only one #NAME is allowed", word);
+    if (pieces[i].before != '.')
+      return fmt::format("{}: #NAME may only follow the type name, once", word);
     if (pieces[i].text.empty()) return fmt::format("{}: a name is missing after a dot", word);
     out.segments.push_back(pieces[i].text);
   }
