@@ -23,7 +23,7 @@ TEST(GameStart, LoadsTheFirstSceneAndSubscribesTheExitRecord) {
     EngineConfig config;
     config.dataDir = dataDir;
     Engine engine(config);  // the game's own assets
-    ASSERT_TRUE(startGame(engine));
+    ASSERT_TRUE(launchGame(engine));
     EXPECT_EQ(engine.activeSceneName(), kFirstScene);
     engine.runFrames(3);
     engine.quit();
