@@ -145,6 +145,15 @@ class TypeBuilder {
   }
 
   // Operations that return a value (the result is ignored when called by name).
+  template <class Owner, class R>
+  requires(std::is_base_of_v<Owner, T> &&
+           !std::is_void_v<R>) TypeBuilder& op(const std::string& name, R (Owner::*fn)()) {
+    desc_.ops.push_back({name, ArgKind::None, [fn](void* self, const Value&) {
+                           (void)(detail::asSelf<T>(self)->*fn)();
+                         }});
+    return *this;
+  }
+
   template <class Owner, class R, class A>
   requires(std::is_base_of_v<Owner, T> &&
            !std::is_void_v<R>) TypeBuilder& op(const std::string& name, R (Owner::*fn)(A)) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/component.h"
+
+namespace sp {
+
+template <class T>
+class TypeBuilder;
+
+// Moves its object by `velocity` units and turns it by `angularVelocity` degrees (Euler, about
+// its own axes) per second of game time; in its own frame when `local`, else in world axes.
+class ConstantMotion : public Component {
+ public:
+  glm::vec3 velocity{0.0f};
+  glm::vec3 angularVelocity{0.0f};
+  bool local = true;
+
+  void onUpdate() override;
+  static void describe(TypeBuilder<ConstantMotion>& t);
+};
+
+}  // namespace sp

@@ -1,0 +1,59 @@
+#include "platform/packages/material_changer.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/registration.h"
+
+namespace sp {
+
+Value FieldTraits<MaterialList>::toValue(const MaterialList& m) {
+  return Value(std::vector<Value>{Value(m.name), FieldTraits<Handle<Renderer>>::toValue(m.renderer),
+                                  Value(m.slot),
+                                  FieldTraits<std::vector<Material>>::toValue(m.materials)});
+}
+
+std::string FieldTraits<MaterialList>::fromValue(const Value&, MaterialList&) {
+  return "material lists are authored in scene files";
+}
+
+std::string FieldTraits<MaterialList>::fromJson(const nlohmann::json& j, MaterialList& out,
+                                                const RefResolver& refs) {
+  if (!j.is_object()) return fmt::format("expected a material list object, found {}", j.dump());
+  MaterialList m;
+  if (j.contains("name"))
+    if (auto e = FieldTraits<std::string>::fromJson(j["name"], m.name, refs); !e.empty())
+      return "name: " + e;
+  if (j.contains("renderer"))
+    if (auto e = FieldTraits<Handle<Renderer>>::fromJson(j["renderer"], m.renderer, refs);
+        !e.empty())
+      return "renderer: " + e;
+  if (j.contains("slot"))
+    if (auto e = FieldTraits<int>::fromJson(j["slot"], m.slot, refs); !e.empty())
+      return "slot: " + e;
+  if (j.contains("materials"))
+    if (auto e = FieldTraits<std::vector<Material>>::fromJson(j["materials"], m.materials, refs);
+        !e.empty())
+      return "materials: " + e;
+  out = std::move(m);
+  return {};
+}
+
+bool MaterialChanger::selectMaterial(int listIndex, int index) {
+  (void)listIndex;
+  (void)index;
+  return false;
+}
+
+int MaterialChanger::currentIndex(int listIndex) const {
+  if (listIndex < 0 || static_cast<std::size_t>(listIndex) >= current_.size()) return -1;
+  return current_[static_cast<std::size_t>(listIndex)];
+}
+
+void MaterialChanger::describe(TypeBuilder<MaterialChanger>& t) {
+  t.field("materialList", &MaterialChanger::materialList);
+}
+
+namespace {
+const AutoRegister<MaterialChanger> reg("MaterialChanger");
+}  // namespace
+
+}  // namespace sp

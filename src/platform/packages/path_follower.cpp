@@ -1,0 +1,99 @@
+#include "platform/packages/path_follower.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registration.h"
+
+namespace sp {
+namespace {
+constexpr float kArrived = 1e-4f;
+}  // namespace
+
+void PathFollower::stop() {
+  stopped_ = true;
+}
+
+void PathFollower::pause(float duration) {
+  paused_ = true;
+  pauseLeft_ = duration > 0 ? duration : 0;
+}
+
+void PathFollower::resume() {
+  paused_ = false;
+  pauseLeft_ = 0;
+}
+
+std::vector<glm::vec3> PathFollower::waypoints() const {
+  if (GameObject* p = path.get()) {
+    std::vector<glm::vec3> out;
+    out.reserve(p->children().size());
+    for (const GameObject* child : p->children()) out.push_back(child->transform().position());
+    return out;
+  }
+  return points;
+}
+
+void PathFollower::onUpdate() {
+  const float dt = engine().deltaTime();
+  if (stopped_ || finished_ || dt <= 0) return;
+  if (paused_) {
+    if (pauseLeft_ <= 0) return;
+    pauseLeft_ -= dt;
+    if (pauseLeft_ > 0) return;
+    resume();
+    return;
+  }
+  const std::vector<glm::vec3> route = waypoints();
+  if (route.empty() || speed <= 0) return;
+  if (target_ >= route.size()) target_ = 0;
+
+  float budget = speed * dt;
+  glm::vec3 position = transform().position();
+  glm::vec3 heading{0.0f};
+  // Go as far as this frame's distance reaches, turning at every point passed. Points that lie
+  // on top of each other cost nothing; a whole lap of them ends the frame.
+  std::size_t emptyLegs = 0;
+  while (budget > 0 && emptyLegs <= route.size()) {
+    const glm::vec3 toTarget = route[target_] - position;
+    const float distance = glm::length(toTarget);
+    if (distance > kArrived) {
+      heading = toTarget / distance;
+      emptyLegs = 0;
+      if (distance > budget) {
+        position += heading * budget;
+        break;
+      }
+      budget -= distance;
+    } else {
+      ++emptyLegs;
+    }
+    position = route[target_];
+    if (target_ + 1 < route.size()) {
+      ++target_;
+    } else if (loop) {
+      target_ = 0;
+    } else {
+      finished_ = true;
+      break;
+    }
+  }
+  transform().setPosition(position);
+  if (glm::length(heading) > 0) transform().setRotation(lookRotation(heading));
+}
+
+void PathFollower::describe(TypeBuilder<PathFollower>& t) {
+  t.field("path", &PathFollower::path);
+  t.field("points", &PathFollower::points);
+  t.field("speed", &PathFollower::speed);
+  t.field("loop", &PathFollower::loop);
+  t.op("stop", &PathFollower::stop);
+  t.op("pause", &PathFollower::pause);
+  t.op("resume", &PathFollower::resume);
+}
+
+namespace {
+const AutoRegister<PathFollower> reg("PathFollower");
+}  // namespace
+
+}  // namespace sp

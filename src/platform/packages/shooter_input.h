@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/packages/hit_receiver.h"
+
+namespace sp {
+
+template <class T>
+class TypeBuilder;
+
+// The rider's shooting and melee input. While the virtual button `shootButton` is held it fires
+// every `fireRate` seconds of game time: a ray from `aim` (its position, along its forward) up to
+// `range`; a hit calls the hit receivers of the object hit with `damage`, pushes its rigid body by
+// `hitForce` and raises onDamageHit with the damage record.
+class ShooterInput : public Component {
+ public:
+  bool alwaysAim = true;
+  Handle<GameObject> aim;  // empty: the rider's own object
+  std::string shootButton = "RT";
+  float range = 100.0f;
+  int damage = 25;
+  float fireRate = 0.2f;  // seconds between shots
+  float hitForce = 0.0f;
+  float blockDuration = 0.5f;
+  std::vector<DamageBinding> onDamageHit;
+
+  void setAlwaysAim(bool aimAlways) { alwaysAim = aimAlways; }
+  bool aiming() const;
+  // The melee blocking input: raises the block for blockDuration seconds.
+  void triggerBlock();
+  bool blocking() const;
+  // Fires one shot now, whatever the rate; true when it hit something.
+  bool shoot();
+  int shotsFired() const { return shots_; }
+
+  void onUpdate() override;
+  static void describe(TypeBuilder<ShooterInput>& t);
+
+ private:
+  double nextShot_ = 0;
+  double blockUntil_ = -1;
+  int shots_ = 0;
+};
+
+}  // namespace sp
