@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/packages/virtual_input.h"
 
 namespace sp {
 
@@ -36,7 +37,9 @@ float signedAngle(float degrees) {
 }
 
 float virtualAxis(Engine& engine, std::string_view name) {
-  return engine.input().axis(name);
+  // On-screen drags feed the virtual axis; a real mouse comes through the engine's own axis.
+  const float fed = VirtualInput::axis(name);
+  return fed != 0.0f ? fed : engine.input().axis(name);
 }
 
 }  // namespace sp

@@ -8,6 +8,8 @@
 #include "cameras/zoom_in_zoom_out.h"
 #include "platform/engine/camera.h"
 #include "platform/engine_fixture.h"
+#include "platform/packages/virtual_input.h"
+#include "platform/physics/rigid_body.h"
 
 namespace sp::test {
 namespace {
@@ -86,6 +88,21 @@ TEST_F(CameraTest, OrbitKeepsTurningAfterTheDragAndSlowsDown) {
   EXPECT_GT(step1, 0);
   EXPECT_GT(step2, 0);
   EXPECT_LT(step2, step1);
+}
+
+TEST_F(CameraTest, OrbitFreezesItsBodyAndTakesTheOnScreenDrag) {
+  GameObject& centre = make("centre");
+  GameObject& cam = make("cam");
+  auto* body = cam.addComponent<RigidBody>();
+  body->isKinematic = true;
+  auto* orbit = cam.addComponent<OrbitCam>();
+  orbit->target = handleOf(&centre);
+  VirtualInput::setAxis("Mouse X", 1);
+  engine().input().pressPointer(0);
+  engine().runFrame();
+  VirtualInput::reset();
+  EXPECT_TRUE(body->freezeRotation);
+  EXPECT_NEAR(orbit->yaw(), 120 * 0.02f, kEps);
 }
 
 struct ZoomCase {
