@@ -36,26 +36,17 @@ TEST_P(KillRuleTest, FiresTheCompletionSequenceOnlyAtItsCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     PerMission, KillRuleTest,
-    ::testing::Values(KillCase{1, 99, false, false, false, false},
-                      KillCase{2, 1, false, false, false, false},
-                      KillCase{2, 2, true, true, false, false},
-                      KillCase{3, 99, false, false, false, false},
-                      KillCase{4, 2, false, false, false, false},
-                      KillCase{4, 3, true, true, false, false},
-                      KillCase{5, 1, true, true, true, false},
-                      KillCase{6, 3, false, false, false, false},
-                      KillCase{6, 4, true, true, false, false},
-                      KillCase{7, 99, false, false, false, false},
-                      KillCase{8, 4, false, false, false, false},
-                      KillCase{8, 5, true, true, true, false},
-                      KillCase{9, 99, false, false, false, false},
-                      KillCase{10, 5, false, false, false, false},
-                      KillCase{10, 7, true, false, false, true},
-                      KillCase{11, 5, false, false, false, false},
-                      KillCase{11, 6, true, false, true, true},
-                      KillCase{11, 7, false, false, false, false},
-                      KillCase{12, 7, false, false, false, false},
-                      KillCase{12, 8, true, true, false, false}),
+    ::testing::Values(
+        KillCase{1, 99, false, false, false, false}, KillCase{2, 1, false, false, false, false},
+        KillCase{2, 2, true, true, false, false}, KillCase{3, 99, false, false, false, false},
+        KillCase{4, 2, false, false, false, false}, KillCase{4, 3, true, true, false, false},
+        KillCase{5, 1, true, true, true, false}, KillCase{6, 3, false, false, false, false},
+        KillCase{6, 4, true, true, false, false}, KillCase{7, 99, false, false, false, false},
+        KillCase{8, 4, false, false, false, false}, KillCase{8, 5, true, true, true, false},
+        KillCase{9, 99, false, false, false, false}, KillCase{10, 5, false, false, false, false},
+        KillCase{10, 7, true, false, false, true}, KillCase{11, 5, false, false, false, false},
+        KillCase{11, 6, true, false, true, true}, KillCase{11, 7, false, false, false, false},
+        KillCase{12, 7, false, false, false, false}, KillCase{12, 8, true, true, false, false}),
     [](const auto& info) {
       return "mission" + std::to_string(info.param.mission) + "kills" +
              std::to_string(info.param.kills);

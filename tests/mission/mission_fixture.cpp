@@ -4,6 +4,7 @@
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sdk/analytics_recorder.h"
 #include "state/game_constants.h"
 
 namespace sp::test {
@@ -51,6 +52,10 @@ GameObject& MissionTest::rider() {
 
 int MissionTest::coins() {
   return engine().store().getInt("currency", 0);
+}
+
+AnalyticsRecorder& MissionTest::analytics() {
+  return engine().system<AnalyticsRecorder>();
 }
 
 int MissionTest::unlocked() {

@@ -9,6 +9,10 @@
 #include "mission/level_manager.h"
 #include "platform/engine_fixture.h"
 
+namespace sp {
+class AnalyticsRecorder;
+}
+
 namespace sp::test {
 
 // The mission test scene (tests/assets/scenes/MissionPlay.json): a controller with its panels and
@@ -32,6 +36,7 @@ class MissionTest : public EngineTest {
   LevelManager& lm();
   GameObject& rider();
   int coins();
+  AnalyticsRecorder& analytics();
   int unlocked();
 
   // A trigger volume with `tag` far away from everything, carrying a component of kind T.

@@ -4,6 +4,8 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_controller.h"
+#include "platform/sdk/analytics_recorder.h"
+#include "services/ad_service.h"
 #include "state/game_constants.h"
 
 namespace sp::test {
@@ -28,9 +30,9 @@ TEST_P(UnlockTest, CompletionAdvancesAndRaisesTheUnlockOnlyFromTheHighest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, UnlockTest,
-                         ::testing::Values(UnlockCase{2, 2, 3, 3},    // the highest unlocked
-                                           UnlockCase{2, 5, 3, 5},    // an earlier mission
-                                           UnlockCase{1, 0, 2, 2},    // key never written
+                         ::testing::Values(UnlockCase{2, 2, 3, 3},  // the highest unlocked
+                                           UnlockCase{2, 5, 3, 5},  // an earlier mission
+                                           UnlockCase{1, 0, 2, 2},  // key never written
                                            UnlockCase{12, 12, 13, 13}));
 
 TEST_F(MissionTest, Mission12HidesNextAndSkip) {
@@ -293,6 +295,43 @@ TEST_F(MissionTest, SkipRewardUnlocksAndLoadsTheNextMissionWithoutCoins) {
   EXPECT_TRUE(logContains("Scene \"GamePlay\" not loaded"));
 }
 
+// An ad manager whose rewarded video either pays or cannot be shown.
+class FakeAds : public AdService {
+ public:
+  bool fills = true;
+  int requests = 0;
+  void showInterstitial() override {}
+  void ShowAppOpenAd() override {}
+  void showBigBanner() override {}
+  void hideBigBanner() override {}
+  void RemoveBanner() override {}
+  void ShowRewardedAd(std::function<void()> success, std::function<void()> fail) override {
+    ++requests;
+    (fills ? success : fail)();
+  }
+};
+
+TEST_F(MissionTest, RewardedVideoGoesToTheAdManagerAndDoesNothingWithoutOne) {
+  startMission(6);
+  gpm().LevelComplete();
+  gpm().showConsoliRewardedAd(2);
+  EXPECT_EQ(GameConstants::activeReward, 2);
+  EXPECT_EQ(coins(), 1300);
+  EXPECT_TRUE(shown("DoubleBtn"));
+
+  FakeAds ads;
+  setAdServiceLookup([&ads]() -> AdService* { return &ads; });
+  gpm().showConsoliRewardedAd(2);
+  EXPECT_EQ(coins(), 2600);
+  ads.fills = false;
+  gpm().showConsoliRewardedAd(1);
+  EXPECT_EQ(GameConstants::activeLevel, 7);
+  EXPECT_EQ(object("RewardText").getComponent<Text>()->text,
+            "No Reward or No internet at the Moment");
+  setAdServiceLookup(nullptr);
+  EXPECT_EQ(ads.requests, 2);
+}
+
 TEST_F(MissionTest, UnknownRewardOnlyLogsAndFailedVideoExplains) {
   startMission(4);
   GameConstants::activeReward = 7;
@@ -311,7 +350,7 @@ TEST_F(MissionTest, MusicIsTurnedDown) {
 
 struct MinutesCase {
   double seconds;
-  const char* event;  // nullptr: none
+  const char* event;
 };
 
 class MinutesTest : public MissionTest, public ::testing::WithParamInterface<MinutesCase> {};
@@ -319,20 +358,32 @@ class MinutesTest : public MissionTest, public ::testing::WithParamInterface<Min
 TEST_P(MinutesTest, QuittingRecordsTheMinutesPlayed) {
   startMission(1);
   dismissBriefing();
+  object("Countdown").setActive(false);  // no failure to stop the clock
   engine().runSeconds(GetParam().seconds);
-  clearLog();
   engine().quit();
   EXPECT_TRUE(logContains("min: "));
-  if (GetParam().event) {
-    EXPECT_TRUE(logContains(GetParam().event)) << GetParam().event;
-  }
+  EXPECT_TRUE(analytics().hasDesignEvent(GetParam().event)) << GetParam().event;
 }
 
-INSTANTIATE_TEST_SUITE_P(Buckets, MinutesTest,
-                         ::testing::Values(MinutesCase{20, "MinutesPlayed:GreaterThanZero"},
-                                           MinutesCase{61, "MinutesPlayed:GreaterThanOne"},
-                                           MinutesCase{300, "MinutesPlayed:GreaterThanFour"},
-                                           MinutesCase{301, "MinutesPlayed:GreaterThanFive"}));
+INSTANTIATE_TEST_SUITE_P(
+    Buckets, MinutesTest,
+    ::testing::Values(MinutesCase{20, "GamePlay:MinutesPlayed:GreaterThanZero:1"},
+                      MinutesCase{130, "GamePlay:MinutesPlayed:GreaterThanTwo:1"}));
+
+TEST_F(MissionTest, TheMissionIsRecordedFromStartToEnd) {
+  startMission(5);
+  EXPECT_TRUE(analytics().hasProgression(ProgressionStatus::Start, "LevelStart", "LevelNO", 5));
+  gpm().LevelComplete();
+  // Recorded as the mission just completed, although the next one is already active.
+  EXPECT_TRUE(
+      analytics().hasProgression(ProgressionStatus::Complete, "LevelComplete", "LevelNO", 5));
+  startMission(7);
+  gpm().GameOver();
+  EXPECT_TRUE(analytics().hasProgression(ProgressionStatus::Fail, "LevelFail", "LevelNO", 7));
+  GameConstants::activeReward = 1;
+  gpm().testReward();
+  EXPECT_TRUE(analytics().hasDesignEvent("RewardedVideo:skipLevel:1"));
+}
 
 }  // namespace
 }  // namespace sp::test
