@@ -33,7 +33,14 @@ class RiderMotor : public Component {
   glm::vec3 desiredVelocity() const;
 
   void onUpdate() override;
+  void onFixedUpdate() override;
   static void describe(TypeBuilder<RiderMotor>& t);
+
+ private:
+  // What the stick moves now: the rider, the horse under it, or nothing once it is dead.
+  GameObject* mover() const;
+
+  bool wasMoving_ = false;
 };
 
 }  // namespace sp

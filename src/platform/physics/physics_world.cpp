@@ -782,7 +782,8 @@ bool PhysicsWorld::inContact(const Collider& volume, const Collider& other) cons
 // ---- queries
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, TriggerQuery triggers) {
+                                            float maxDistance, TriggerQuery triggers,
+                                            const GameObject* ignore) {
   const float length = glm::length(direction);
   if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
   const float reach = std::min(maxDistance, kMaxRayLength);
@@ -791,6 +792,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 
   struct Closest : btCollisionWorld::RayResultCallback {
     bool withVolumes = false;
+    const GameObject* ignore = nullptr;
     Impl::ColliderRec* hit = nullptr;
     btVector3 normal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -810,6 +812,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       auto* rec = static_cast<Impl::ColliderRec*>(shape->getUserPointer());
       // A ray that starts inside a collider does not see it.
       if (!rec || r.m_hitFraction <= 0) return m_closestHitFraction;
+      if (ignore) {
+        const GameObject& owner = rec->collider->gameObject();
+        if (&owner == ignore || owner.isDescendantOf(*ignore)) return m_closestHitFraction;
+      }
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = object;
       hit = rec;
@@ -819,6 +825,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     }
   } closest;
   closest.withVolumes = triggers == TriggerQuery::Collide;
+  closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   impl_->world.rayTest(from, to, closest);
   if (!closest.hit) return std::nullopt;
