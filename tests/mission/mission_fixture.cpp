@@ -1,5 +1,7 @@
 #include "mission/mission_fixture.h"
 
+#include <fstream>
+
 #include "platform/engine/registry.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/collider.h"
@@ -18,6 +20,19 @@ void MissionTest::startMission(int mission, int mount) {
   GameConstants::activeLevel = mission;
   GameConstants::activeCharacter = mount;
   ASSERT_TRUE(engine().loadSceneNow(kScene));
+  engine().runFrame();
+}
+
+nlohmann::json MissionTest::sceneJson() {
+  std::ifstream file(std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets" / "scenes" /
+                     (std::string(kScene) + ".json"));
+  return nlohmann::json::parse(file);
+}
+
+void MissionTest::loadEdited(const nlohmann::json& scene, int mission, int mount) {
+  GameConstants::activeLevel = mission;
+  GameConstants::activeCharacter = mount;
+  ASSERT_TRUE(engine().loadSceneFromJson(scene, kScene, "edited"));
   engine().runFrame();
 }
 

@@ -26,6 +26,9 @@ class MissionTest : public EngineTest {
 
   // Loads the scene as `mission` with `mount` and runs its first frame.
   void startMission(int mission, int mount = 1);
+  // The mission test scene's file, for a test to change before loading it with loadEdited.
+  static nlohmann::json sceneJson();
+  void loadEdited(const nlohmann::json& scene, int mission, int mount = 1);
   // Dismisses the objective box: play runs at time scale 1.
   void dismissBriefing();
   void runGameSeconds(double seconds);
