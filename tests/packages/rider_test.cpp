@@ -48,21 +48,23 @@ class RiderTest : public EngineTest {
   }
   ~RiderTest() override { VirtualInput::reset(); }
 
-  // The rider scene: rider (id 1), horse (2), a target 10 units ahead (3), the game's hub (4).
+  // The rider scene: rider (id 1), horse beside it (2), a target 10 units ahead (3), the game's
+  // hub (4). Nothing falls: the bodies feel no gravity.
   void loadRiderScene() {
     ASSERT_TRUE(load(R"({"objects": [
       {"id": 1, "name": "Rider", "tag": "Player", "position": [0, 1, 0],
        "components": [
          {"type": "CapsuleCollider"}, {"type": "Animator"},
-         {"type": "RigidBody", "fields": {"isKinematic": true}},
+         {"type": "RigidBody", "fields": {"useGravity": false, "freezeRotation": true}},
          {"type": "RiderController", "fields": {"maxHealth": 3, "currentHealth": 3, "horse": 2,
            "onDeath": [{"target": 4, "component": "Target", "op": "gameOver"}]}},
          {"type": "RiderMotor", "fields": {"runSpeed": 5, "walkSpeed": 2}},
          {"type": "ShooterInput", "fields": {"damage": 30, "fireRate": 0.25, "range": 50,
            "onDamageHit": [{"target": 3, "component": "Target", "op": "record"}]}}]},
-      {"id": 2, "name": "Horse", "position": [2, 1, 0],
+      {"id": 2, "name": "Horse", "position": [-2, 1, 0],
        "components": [{"type": "BoxCollider", "fields": {"size": [1, 1.5, 2.5]}},
-                      {"type": "RigidBody", "fields": {"isKinematic": true}},
+                      {"type": "RigidBody", "fields": {"useGravity": false,
+                                                       "freezeRotation": true}},
                       {"type": "Horse", "fields": {"speed": 12}}]},
       {"id": 3, "name": "Soldier", "tag": "Enemy", "position": [0, 1, 10],
        "components": [{"type": "BoxCollider"}, {"type": "Target"}]},
@@ -181,6 +183,12 @@ TEST_F(RiderTest, MotorMovesRelativeToTheCameraAndWalksWhileStrafing) {
   engine().runFrames(10);
   EXPECT_NEAR(rider->transform().position().z, 2.0f, 1e-3f);
   EXPECT_NEAR(glm::dot(rider->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
+
+  // Made kinematic (a finished mission) the rider is held where it stands.
+  rider->getComponent<RigidBody>()->isKinematic = true;
+  const glm::vec3 held = rider->transform().position();
+  engine().runFrames(5);
+  EXPECT_EQ(rider->transform().position(), held);
 }
 
 TEST_F(RiderTest, ABlockLastsItsDurationAndAimingFollowsTheFlag) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script_hooks.h"
 #include "platform/engine/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -158,6 +159,21 @@ TEST_F(PhysicsTest, ScriptedEnterAndExitBehaveLikeContacts) {
   GameObject& bare = engine().createObject("Bare");
   EXPECT_FALSE(physics().simulateTriggerEnter(bare, far));
   EXPECT_TRUE(logContains("no active trigger volume"));
+}
+
+TEST_F(PhysicsTest, ScenarioScriptsEnterAndLeaveVolumes) {
+  GameObject& zone = box("Zone", {0, 0, 0}, glm::vec3(1), true);
+  GameObject& rider = box("Rider", {50, 0, 0});
+  EXPECT_EQ(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Enter), "");
+  EXPECT_EQ(count("Zone enter Rider"), 1);
+  EXPECT_EQ(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Exit), "");
+  EXPECT_EQ(count("Rider exit Zone"), 1);
+  EXPECT_NE(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Exit)
+                .find("must be inside"),
+            std::string::npos);
+  EXPECT_NE(script::simulateTrigger(engine(), rider, zone, script::TriggerChange::Enter)
+                .find("cannot enter"),
+            std::string::npos);
 }
 
 TEST_F(PhysicsTest, RaysFindTheClosestSolidColliderAndSkipVolumes) {

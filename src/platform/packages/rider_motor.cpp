@@ -27,9 +27,9 @@ glm::vec3 headingOf(const GameObject* camera) {
   return glm::length(f) < kDeadZone ? glm::vec3(0, 0, 1) : glm::normalize(f);
 }
 
-RigidBody* dynamicBodyOf(GameObject& object) {
+RigidBody* liveBodyOf(GameObject& object) {
   auto* body = object.getComponent<RigidBody>();
-  return body && body->isActiveAndEnabled() && !body->isKinematic ? body : nullptr;
+  return body && body->isActiveAndEnabled() ? body : nullptr;
 }
 
 }  // namespace
@@ -58,8 +58,15 @@ GameObject* RiderMotor::mover() const {
 // down between frames.
 void RiderMotor::onFixedUpdate() {
   GameObject* target = mover();
-  RigidBody* body = target ? dynamicBodyOf(*target) : nullptr;
-  if (!body) return;
+  // A mover left behind (the horse after a dismount) is not driven on.
+  if (GameObject* last = driven_.get(); last && last != target && wasMoving_) {
+    if (RigidBody* left = liveBodyOf(*last); left && !left->isKinematic)
+      left->setVelocity({0, left->velocity().y, 0});
+    wasMoving_ = false;
+  }
+  driven_ = Handle<GameObject>(target);
+  RigidBody* body = target ? liveBodyOf(*target) : nullptr;
+  if (!body || body->isKinematic) return;
   const glm::vec3 velocity = desiredVelocity();
   const bool moving = glm::length(velocity) > 0;
   // Only the stick's own push is taken back when it is let go; other pushes stay.
@@ -74,10 +81,12 @@ void RiderMotor::onUpdate() {
   const float dt = engine().deltaTime();
   GameObject* target = mover();
   if (dt <= 0 || !target) return;
+  RigidBody* body = liveBodyOf(*target);
+  if (body && body->isKinematic) return;  // held where it is, as at the end of a mission
   const bool mounted = target != &gameObject();
   const glm::vec3 velocity = desiredVelocity();
   const bool moving = glm::length(velocity) > 0;
-  if (moving && !dynamicBodyOf(*target)) target->transform().translate(velocity * dt);
+  if (moving && !body) target->transform().translate(velocity * dt);
   if (strafing && !mounted)
     target->transform().setRotation(lookRotation(headingOf(camera.get())));
   else if (moving)
