@@ -5,8 +5,8 @@
 
 namespace sp {
 
-bool startGame(Engine& engine) {
-  if (!engine.loadSceneNow(kFirstScene)) return false;
+bool launchGame(Engine& engine, const std::string& firstScene) {
+  if (!engine.loadSceneNow(firstScene)) return false;
   ZellAdHandler::RunOnStart();
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace sp {
 
 class Engine;
@@ -10,6 +12,6 @@ inline constexpr const char* kFirstScene = "Boot";
 // Starts the game as a new process does: loads the first scene, then runs the once-per-process
 // steps that follow the first scene load (the ad facade's RunOnStart). False, with an error
 // line, when the first scene is refused.
-bool startGame(Engine& engine);
+bool launchGame(Engine& engine, const std::string& firstScene = kFirstScene);
 
 }  // namespace sp

@@ -14,7 +14,7 @@ int runHeadless(const HeadlessOptions& options) {
   config.dataDir = resolveDataDir(options.dataDir);
   Engine engine(config);
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
-  if (!startGame(engine)) return 1;
+  if (!launchGame(engine)) return 1;
   if (options.frames)
     engine.runFrames(static_cast<int>(*options.frames));
   else

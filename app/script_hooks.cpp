@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sdk/analytics_recorder.h"
 
 namespace sp::script {
 
@@ -21,9 +23,24 @@ std::string simulateTrigger(Engine& engine, GameObject& volume, GameObject& othe
       entering ? "" : ", and it must be inside");
 }
 
-std::optional<std::vector<AnalyticsEvent>> recordedAnalytics(Engine& /*engine*/) {
-  // Wire to the analytics recorder's in-memory records once it exists.
-  return std::nullopt;
+std::optional<std::vector<AnalyticsEvent>> recordedAnalytics(Engine& engine) {
+  std::vector<AnalyticsEvent> events;
+  // The recorder is created on the first record: without one nothing has been recorded.
+  const auto* recorder = engine.findSystem<AnalyticsRecorder>();
+  if (!recorder) return events;
+  for (const AnalyticsRecord& r : recorder->records()) {
+    if (r.kind == AnalyticsRecord::Kind::Design) {
+      events.push_back({AnalyticsEvent::Kind::Design, r.eventId, {}, {}, {}, 0});
+    } else if (r.kind == AnalyticsRecord::Kind::Progression) {
+      events.push_back({AnalyticsEvent::Kind::Progression,
+                        {},
+                        toText(r.status),
+                        r.progression01,
+                        r.progression02,
+                        r.score});
+    }
+  }
+  return events;
 }
 
 }  // namespace sp::script

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/game_start.h"
 #include "app/script_parser.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -88,7 +89,7 @@ std::string ScriptRunner::startGame() {
   try {
     engine_ = std::make_unique<Engine>(config);
     adSimulation(*engine_) = ads_;
-    if (engine_->loadSceneNow(options_.firstScene)) return {};
+    if (launchGame(*engine_, options_.firstScene)) return {};
   } catch (const std::exception& e) {
     return fmt::format("the game could not start: {}", e.what());
   }

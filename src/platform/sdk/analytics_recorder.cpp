@@ -108,49 +108,52 @@ void AnalyticsRecorder::designEvent(const std::string& eventId) {
         eventId, kMaxDesignFields);
     return;
   }
-  add(AnalyticsRecord::Kind::Design).eventId = eventId;
+  AnalyticsRecord record;
+  record.eventId = eventId;
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::progressionEvent(ProgressionStatus status, const std::string& progression01,
                                          const std::string& progression02, int score) {
-  auto& record = add(AnalyticsRecord::Kind::Progression);
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Progression;
   record.status = status;
   record.progression01 = progression01;
   record.progression02 = progression02;
   record.score = score;
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::adEvent(AdAction action, AdType type, const std::string& sdkName,
                                 const std::string& placement) {
-  auto& record = add(AnalyticsRecord::Kind::Ad);
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Ad;
   record.adAction = action;
   record.adType = type;
   record.adSdkName = sdkName;
   record.adPlacement = placement;
+  add(std::move(record));
 }
 
 void AnalyticsRecorder::endOfPlay() {
-  add(AnalyticsRecord::Kind::EndOfPlay);
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::EndOfPlay;
+  add(std::move(record));
 }
 
-AnalyticsRecord& AnalyticsRecorder::add(AnalyticsRecord::Kind kind) {
-  AnalyticsRecord record;
-  record.kind = kind;
+void AnalyticsRecorder::add(AnalyticsRecord record) {
   record.sequence = nextSequence_++;
   record.timestamp = utcNow();
-  records_.push_back(std::move(record));
-  ++unwritten_;
+  records_.push_back(record);
+  pending_.push_back(std::move(record));
   trimHeld();
-  return records_.back();
 }
 
 void AnalyticsRecorder::trimHeld() {
-  while (records_.size() > limit_) {
-    records_.pop_front();
-    if (unwritten_ > records_.size()) {
-      --unwritten_;
-      ++droppedUnwritten_;
-    }
+  while (records_.size() > limit_) records_.pop_front();
+  while (pending_.size() > limit_) {
+    pending_.pop_front();
+    ++droppedPending_;
   }
 }
 
@@ -169,9 +172,7 @@ bool AnalyticsRecorder::hasProgression(ProgressionStatus status, std::string_vie
 }
 
 void AnalyticsRecorder::clearRecords() {
-  // Only the in-memory view: records not yet written still go to the outbox.
-  const auto keep = std::min(unwritten_, records_.size());
-  records_.erase(records_.begin(), records_.end() - static_cast<std::ptrdiff_t>(keep));
+  records_.clear();
 }
 
 std::filesystem::path AnalyticsRecorder::outboxFile() const {
@@ -213,26 +214,24 @@ std::string AnalyticsRecorder::toJsonLine(const AnalyticsRecord& r) const {
 }
 
 void AnalyticsRecorder::flush() {
-  std::size_t dropped = std::exchange(droppedUnwritten_, 0);
-  if (initialized_ && (unwritten_ > 0 || (outboxLines_ && *outboxLines_ > limit_))) {
+  std::size_t dropped = std::exchange(droppedPending_, 0);
+  if (initialized_ && (!pending_.empty() || (outboxLines_ && *outboxLines_ > limit_))) {
     const auto file = outboxFile();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!outboxLines_) outboxLines_ = countLines(file);
 
     std::string text;
-    for (auto it = records_.end() - static_cast<std::ptrdiff_t>(unwritten_); it != records_.end();
-         ++it)
-      text += toJsonLine(*it) + '\n';
+    for (const auto& record : pending_) text += toJsonLine(record) + '\n';
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << text;
     out.flush();
     if (!out) {
       logError("Analytics: cannot write the outbox {}; {} records kept for the next try",
-               file.string(), unwritten_);
+               file.string(), pending_.size());
     } else {
-      *outboxLines_ += unwritten_;
-      unwritten_ = 0;
+      *outboxLines_ += pending_.size();
+      pending_.clear();
       if (*outboxLines_ > limit_)
         if (const auto removed = rewriteKeepingNewest(limit_)) dropped += *removed;
     }

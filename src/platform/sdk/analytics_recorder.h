@@ -45,7 +45,11 @@ struct AnalyticsRecord {
 // memory (for tests and scripts) and written, one JSON object a line, to the outbox file in the
 // data folder: once the recorder has been initialised, at each save of the key-value store and
 // when the application quits. Records made before initialisation wait and are written once it
-// starts. The outbox holds at most outboxLimit() records; past that the oldest are dropped.
+// starts. The outbox holds at most outboxLimit() records (settings.json, analytics.outboxLimit);
+// past that the oldest are dropped. A line reads, for example:
+//   {"session":"…","seq":3,"time":"2026-05-01T10:00:00.000Z","kind":"design","eventId":"A:b:1"}
+// with "progression" (status, progression01, progression02, score), "ad" (action, adType,
+// adSdkName, placement) and "endOfPlay" records beside "design".
 class AnalyticsRecorder : public EngineSystem {
  public:
   static constexpr const char* kOutboxFile = "analytics_outbox.jsonl";
@@ -65,7 +69,8 @@ class AnalyticsRecorder : public EngineSystem {
                const std::string& placement);
   void endOfPlay();
 
-  // Records of this session, oldest first (at most outboxLimit() of them).
+  // Records of this session, oldest first (at most outboxLimit() of them; clearRecords() forgets
+  // them here without keeping them from the outbox).
   const std::deque<AnalyticsRecord>& records() const { return records_; }
   bool hasDesignEvent(std::string_view eventId) const;
   bool hasProgression(ProgressionStatus status, std::string_view progression01,
@@ -86,7 +91,8 @@ class AnalyticsRecorder : public EngineSystem {
   void applicationQuit() override { flush(); }
 
  private:
-  AnalyticsRecord& add(AnalyticsRecord::Kind kind);
+  // Stamps the record and keeps it for reading and for the outbox.
+  void add(AnalyticsRecord record);
   void trimHeld();
   std::string toJsonLine(const AnalyticsRecord& record) const;
   // The number of oldest lines removed, or nothing when the file could not be rewritten.
@@ -97,9 +103,9 @@ class AnalyticsRecorder : public EngineSystem {
   std::size_t limit_ = kDefaultOutboxLimit;
   bool initialized_ = false;
   std::uint64_t nextSequence_ = 1;
-  std::deque<AnalyticsRecord> records_;
-  std::size_t unwritten_ = 0;               // the newest records not yet in the outbox
-  std::size_t droppedUnwritten_ = 0;        // dropped from memory before they reached the outbox
+  std::deque<AnalyticsRecord> records_;     // what tests and scripts read
+  std::deque<AnalyticsRecord> pending_;     // not yet in the outbox
+  std::size_t droppedPending_ = 0;          // dropped before they reached the outbox
   std::optional<std::size_t> outboxLines_;  // counted on the first write
 };
 
