@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,53 @@ TEST_F(PhysicsTest, RaysFindTheClosestSolidColliderAndSkipVolumes) {
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 8.5f));  // out of reach
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, -1}, 100));  // nothing behind
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 0}, 100));   // no direction
+}
+
+TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAxisAndWorldScale) {
+  // Each shape stands at z = 10; the ray comes from the origin along +Z.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> build;
+    float distance;
+  };
+  const Case cases[] = {
+      {"scaled box",
+       [](GameObject& o) {
+         o.transform().setLocalScale(glm::vec3(2));
+         o.addComponent<BoxCollider>();
+       },
+       9.0f},
+      {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>()->radius = 1.5f; }, 8.5f},
+      {"capsule along z",
+       [](GameObject& o) {
+         auto* c = o.addComponent<CapsuleCollider>();
+         c->direction = CapsuleAxis::Z;
+         c->height = 4;
+       },
+       8.0f},
+      {"box with centre",
+       [](GameObject& o) {
+         o.addComponent<BoxCollider>()->center = {0, 0, -3};
+       },
+       6.5f},
+      {"scaled parent",
+       [this](GameObject& o) {
+         GameObject& child = engine().createObject("Child", &o);
+         o.transform().setLocalScale({1, 1, 4});
+         child.addComponent<SphereCollider>();
+       },
+       8.0f},
+  };
+  for (const auto& c : cases) {
+    GameObject& o = engine().createObject(c.name);
+    o.transform().setPosition({0, 0, 10});
+    c.build(o);
+    auto hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
+    engine().destroy(o);
+    engine().runFrame();
+  }
 }
 
 TEST_F(PhysicsTest, ARayStartingInsideAColliderPassesThroughIt) {
