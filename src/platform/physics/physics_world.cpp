@@ -682,7 +682,9 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
   if (!inserted) return true;
   it->second.volume = Handle<Component>(volume);
   it->second.other = Handle<Component>(other);
-  deliver(it->second.volume, it->second.other, Contact::Enter);
+  // A callback may deactivate either side, which removes the pair: deliver from copies.
+  const Handle<Component> v = it->second.volume, o = it->second.other;
+  deliver(v, o, Contact::Enter);
   return true;
 }
 
