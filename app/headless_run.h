@@ -11,7 +11,7 @@ struct HeadlessOptions {
   std::optional<long long> frames;
   std::uint64_t seed = 0;
   std::optional<std::string> dataDir;
-  float frameTime = 1.0f / 60.0f;
+  double frameTime = 1.0 / 60.0;
 };
 
 // Starts the game at its first scene and runs frames, printing the log; quits at the end.

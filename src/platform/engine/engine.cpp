@@ -331,6 +331,11 @@ std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& 
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
+  if (inFrame_) {
+    // Replacing the scene under running moments would pull objects from under them.
+    loadScene(name);
+    return true;
+  }
   const auto file = assetsDir_ / "scenes" / (name + ".json");
   auto document = readAsset(file);
   if (!document) {
@@ -431,12 +436,15 @@ void Engine::runFrame() {
   Engine* previous = g_current;
   g_current = this;
   time_.frameCount += 1;
-  time_.unscaledDeltaTime = time_.frameTime;
-  time_.deltaTime = time_.frameTime * time_.timeScale;
-  time_.gameTime += time_.deltaTime;
+  const double scaled = time_.frameTime * time_.timeScale;
+  time_.unscaledDeltaTime = static_cast<float>(time_.frameTime);
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.gameTime += scaled;
   time_.realTime += time_.frameTime;
+  fixedAccumulator_ += scaled;
 
   applyPendingLoad();
+  inFrame_ = true;
   runStarts();
   runPhysics();
   runList(updateList_, &Component::onUpdate);
@@ -444,6 +452,7 @@ void Engine::runFrame() {
   resumeRoutines();
   runList(ikList_, &Component::onAnimatorIK);
   runList(lateList_, &Component::onLateUpdate);
+  inFrame_ = false;
   runDestruction();
   input_.endFrame();
   g_current = previous ? previous : this;
@@ -500,7 +509,6 @@ void Engine::runList(std::vector<Component*>& list, void (Component::*moment)())
 }
 
 void Engine::runPhysics() {
-  fixedAccumulator_ += time_.deltaTime;
   const float frameDelta = time_.deltaTime;
   int steps = 0;
   while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep && steps < kMaxPhysicsStepsPerFrame) {

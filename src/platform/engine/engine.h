@@ -29,7 +29,7 @@ class KeyValueStore;
 struct EngineConfig {
   std::filesystem::path assetsDir;  // empty: $SP_ASSETS, else the source tree's assets/
   std::filesystem::path dataDir;    // empty: the player's data folder (see resolveDataDir)
-  float frameTime = 1.0f / 60.0f;
+  double frameTime = 1.0 / 60.0;
   std::uint64_t seed = 0;
   bool internetReachable = true;
 };
@@ -79,7 +79,7 @@ class Engine {
   float deltaTime() const { return time_.deltaTime; }
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float scale);
-  void setFrameTime(float seconds) { time_.frameTime = seconds; }
+  void setFrameTime(double seconds) { time_.frameTime = seconds; }
 
   // ---- objects
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -107,7 +107,8 @@ class Engine {
   // Replaces the scene at the start of the next frame.
   void loadScene(const std::string& name);
   std::shared_ptr<LoadOperation> loadSceneInBackground(const std::string& name);
-  // Replaces the scene now; false (with an error line) when the file is refused.
+  // Replaces the scene now; false (with an error line) when the file is refused. Called from
+  // inside a frame it waits for the next frame, like loadScene.
   bool loadSceneNow(const std::string& name);
   bool loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
                          const std::string& fileLabel);
@@ -202,6 +203,7 @@ class Engine {
   std::mt19937_64 random_;
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   bool quit_ = false;
+  bool inFrame_ = false;
 };
 
 template <class T>

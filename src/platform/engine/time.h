@@ -13,7 +13,7 @@ struct Time {
   float deltaTime = 0;  // scaled seconds of this frame (the fixed step inside physics steps)
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  float frameTime = 1.0f / 60.0f;  // real seconds a headless frame advances
+  double frameTime = 1.0 / 60.0;  // real seconds a headless frame advances
   std::int64_t frameCount = 0;
 };
 
