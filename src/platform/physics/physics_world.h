@@ -82,6 +82,11 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Impl;
+  enum class Contact { Enter, Stay, Exit };
+  void breakJoints();
+  void reportTriggers();
+  void deliver(const Handle<Component>& volume, const Handle<Component>& other, Contact moment);
+
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
