@@ -1,0 +1,45 @@
+#include "cameras/camera_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/packages/virtual_input.h"
+
+namespace sp {
+
+float clampRange(float v, float min, float max) {
+  return std::max(min, std::min(v, max));
+}
+
+float clampAngle(float angle, float min, float max) {
+  if (angle < -360.0f) angle += 360.0f;
+  if (angle > 360.0f) angle -= 360.0f;
+  return clampRange(angle, min, max);
+}
+
+float lerpClamped(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+float lerpAngle(float a, float b, float t) {
+  float delta = std::fmod(b - a, 360.0f);
+  if (delta < 0) delta += 360.0f;
+  if (delta > 180.0f) delta -= 360.0f;
+  return a + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+float signedAngle(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped > 180.0f) wrapped -= 360.0f;
+  if (wrapped <= -180.0f) wrapped += 360.0f;
+  return wrapped;
+}
+
+float virtualAxis(Engine& engine, std::string_view name) {
+  // On-screen drags feed the virtual axis; a real mouse comes through the engine's own axis.
+  const float fed = VirtualInput::axis(name);
+  return fed != 0.0f ? fed : engine.input().axis(name);
+}
+
+}  // namespace sp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/routine.h"
+
+namespace sp {
+
+template <class T>
+class TypeBuilder;
+class Text;
+
+// The mission countdown: shows minutes and seconds left and fails the mission at one second.
+class Timer : public Component {
+ public:
+  float timeLeft = 300;
+  bool stop = false;
+  Handle<Text> text;
+
+  // Seconds the countdown of a mission starts from (300 for any other number).
+  static float startTimeOf(int mission);
+
+  void startTimer(float from);
+  float shownMinutes() const { return minutes; }
+  float shownSeconds() const { return seconds; }
+
+  void onStart() override;
+  void onUpdate() override;
+  static void describe(TypeBuilder<Timer>& t);
+
+ private:
+  void countdownStep();
+  void writeLabel();
+  Routine refreshLabel();
+
+  float minutes = 0;
+  float seconds = 0;
+  bool reportedMissingLabel = false;
+};
+
+}  // namespace sp
