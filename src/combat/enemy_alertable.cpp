@@ -29,8 +29,11 @@ void EnemyAlertable::alertFellows() {
     GameObject* fellow = enemyFellow[i].get();
     ColliderDetection* receiver = fellow ? fellow->getComponent<ColliderDetection>() : nullptr;
     if (!receiver) {
-      reportOnce(fmt::format("Enemy \"{}\": fellow {} {} no ColliderDetection; skipped",
-                             gameObject().name(), i, fellow ? "has" : "is missing, so"));
+      reportOnce(fellow ? fmt::format("Enemy \"{}\": fellow {} (\"{}\") has no ColliderDetection; "
+                                      "skipped",
+                                      gameObject().name(), i, fellow->name())
+                        : fmt::format("Enemy \"{}\": fellow {} is missing; skipped",
+                                      gameObject().name(), i));
       continue;
     }
     receiver->fellowEnemies = true;
