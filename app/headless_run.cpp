@@ -1,5 +1,6 @@
 #include "app/headless_run.h"
 
+#include "app/game_start.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_dir.h"
@@ -13,7 +14,7 @@ int runHeadless(const HeadlessOptions& options) {
   config.dataDir = resolveDataDir(options.dataDir);
   Engine engine(config);
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
-  if (!engine.loadSceneNow("Boot")) return 1;
+  if (!launchGame(engine)) return 1;
   if (options.frames)
     engine.runFrames(static_cast<int>(*options.frames));
   else

@@ -235,7 +235,6 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-  static inline const std::string kindName = std::string(FieldTraits<T>::kind) + "[]";
   static constexpr const char* kind = "array";
   static Value toValue(const std::vector<T>& v) {
     std::vector<Value> out;
@@ -265,10 +264,24 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
+namespace detail {
+template <class T>
+struct ListElement {
+  using type = void;
+};
+template <class T>
+struct ListElement<std::vector<T>> {
+  using type = T;
+};
+}  // namespace detail
+
+// The kind registrations record ("int", "object[]", ...). Computed on each call: registrations
+// run during static initialisation, before any static of a template could be relied on.
 template <class T>
 std::string fieldKindName() {
-  if constexpr (requires { FieldTraits<T>::kindName; })
-    return FieldTraits<T>::kindName;
+  using Element = typename detail::ListElement<T>::type;
+  if constexpr (!std::is_void_v<Element>)
+    return fieldKindName<Element>() + "[]";
   else
     return FieldTraits<T>::kind;
 }

@@ -19,11 +19,13 @@ std::string Button::click() {
     return fmt::format("button \"{}\" is hidden", gameObject().name());
   if (!enabled()) return fmt::format("button \"{}\" is disabled", gameObject().name());
   if (!interactable) return fmt::format("button \"{}\" is not interactable", gameObject().name());
-  // A binding may change the scene; copy them first.
+  // A binding may replace the scene; keep this button and its bindings alive until the end.
+  const auto self = shared_from_this();
+  const auto owner = gameObject().shared_from_this();
   const auto bindings = onClick;
   for (const auto& binding : bindings)
     if (auto error = binding.run(); !error.empty())
-      logError("Button \"{}\": {}", gameObject().name(), error);
+      logError("Button \"{}\": {}", owner->name(), error);
   return {};
 }
 

@@ -1,0 +1,23 @@
+#include "app/components_listing.h"
+
+#include <ostream>
+
+#include "platform/engine/registry.h"
+
+namespace sp {
+
+void listComponents(std::ostream& out) {
+  for (const auto& [name, type] : Registry::instance().all()) {
+    out << name << "\n";
+    for (const auto& field : type.fields)
+      out << "  field " << field.name << " " << field.kind << "\n";
+    for (const auto& op : type.ops) {
+      out << "  op " << op.name;
+      if (op.arg != ArgKind::None) out << " " << argKindName(op.arg);
+      out << "\n";
+    }
+  }
+  out.flush();
+}
+
+}  // namespace sp

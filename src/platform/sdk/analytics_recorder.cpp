@@ -1,0 +1,273 @@
+#include "platform/sdk/analytics_recorder.h"
+
+#include <date/date.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/settings/build_settings.h"
+
+namespace sp {
+namespace {
+
+constexpr std::size_t kMaxDesignFields = 5;
+
+std::string newSessionId() {
+  std::random_device device;
+  std::uniform_int_distribution<std::uint64_t> draw;
+  return fmt::format("{:016x}{:016x}", draw(device), draw(device));
+}
+
+std::string utcNow() {
+  using namespace std::chrono;
+  return date::format("%FT%TZ", date::floor<milliseconds>(system_clock::now()));
+}
+
+std::size_t countLines(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  return lines;
+}
+
+}  // namespace
+
+const char* toText(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
+  }
+  return "?";
+}
+
+const char* toText(AdAction action) {
+  switch (action) {
+    case AdAction::FailedShow:
+      return "failedShow";
+    case AdAction::RewardReceived:
+      return "rewardReceived";
+  }
+  return "?";
+}
+
+const char* toText(AdType type) {
+  switch (type) {
+    case AdType::RewardedVideo:
+      return "rewardedVideo";
+  }
+  return "?";
+}
+
+std::optional<ProgressionStatus> progressionStatusFromText(std::string_view text) {
+  for (auto status :
+       {ProgressionStatus::Start, ProgressionStatus::Complete, ProgressionStatus::Fail})
+    if (text == toText(status)) return status;
+  return std::nullopt;
+}
+
+AnalyticsRecorder::AnalyticsRecorder(Engine& engine) : engine_(engine), sessionId_(newSessionId()) {
+  const auto limit = buildSetting<std::int64_t>("analytics", "outboxLimit",
+                                                static_cast<std::int64_t>(kDefaultOutboxLimit));
+  limit_ = static_cast<std::size_t>(std::max<std::int64_t>(limit, 1));
+  // The store is freed after the engine's systems and never saves on its own, so the listener
+  // cannot outlive this recorder.
+  engine_.store().addSaveListener([this] { flush(); });
+}
+
+void AnalyticsRecorder::initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  logInfo("Analytics started, session {}", sessionId_);
+  flush();
+}
+
+bool AnalyticsRecorder::validDesignId(std::string_view eventId) {
+  std::size_t fields = 0;
+  while (true) {
+    const auto colon = eventId.find(':');
+    if (eventId.substr(0, colon).empty() || ++fields > kMaxDesignFields) return false;
+    if (colon == std::string_view::npos) return true;
+    eventId.remove_prefix(colon + 1);
+  }
+}
+
+void AnalyticsRecorder::designEvent(const std::string& eventId) {
+  if (!validDesignId(eventId)) {
+    logError(
+        "Analytics: design event \"{}\" refused: it needs one to {} colon-separated fields, none "
+        "empty",
+        eventId, kMaxDesignFields);
+    return;
+  }
+  AnalyticsRecord record;
+  record.eventId = eventId;
+  add(std::move(record));
+}
+
+void AnalyticsRecorder::progressionEvent(ProgressionStatus status, const std::string& progression01,
+                                         const std::string& progression02, int score) {
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Progression;
+  record.status = status;
+  record.progression01 = progression01;
+  record.progression02 = progression02;
+  record.score = score;
+  add(std::move(record));
+}
+
+void AnalyticsRecorder::adEvent(AdAction action, AdType type, const std::string& sdkName,
+                                const std::string& placement) {
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::Ad;
+  record.adAction = action;
+  record.adType = type;
+  record.adSdkName = sdkName;
+  record.adPlacement = placement;
+  add(std::move(record));
+}
+
+void AnalyticsRecorder::endOfPlay() {
+  AnalyticsRecord record;
+  record.kind = AnalyticsRecord::Kind::EndOfPlay;
+  add(std::move(record));
+}
+
+void AnalyticsRecorder::add(AnalyticsRecord record) {
+  record.sequence = nextSequence_++;
+  record.timestamp = utcNow();
+  records_.push_back(record);
+  pending_.push_back(std::move(record));
+  trimHeld();
+}
+
+void AnalyticsRecorder::trimHeld() {
+  while (records_.size() > limit_) records_.pop_front();
+  while (pending_.size() > limit_) {
+    pending_.pop_front();
+    ++droppedPending_;
+  }
+}
+
+bool AnalyticsRecorder::hasDesignEvent(std::string_view eventId) const {
+  return std::any_of(records_.begin(), records_.end(), [&](const AnalyticsRecord& r) {
+    return r.kind == AnalyticsRecord::Kind::Design && r.eventId == eventId;
+  });
+}
+
+bool AnalyticsRecorder::hasProgression(ProgressionStatus status, std::string_view progression01,
+                                       std::string_view progression02, int score) const {
+  return std::any_of(records_.begin(), records_.end(), [&](const AnalyticsRecord& r) {
+    return r.kind == AnalyticsRecord::Kind::Progression && r.status == status &&
+           r.progression01 == progression01 && r.progression02 == progression02 && r.score == score;
+  });
+}
+
+void AnalyticsRecorder::clearRecords() {
+  records_.clear();
+}
+
+std::filesystem::path AnalyticsRecorder::outboxFile() const {
+  return engine_.dataDir() / kOutboxFile;
+}
+
+void AnalyticsRecorder::setOutboxLimit(std::size_t limit) {
+  limit_ = std::max<std::size_t>(limit, 1);
+  trimHeld();
+}
+
+std::string AnalyticsRecorder::toJsonLine(const AnalyticsRecord& r) const {
+  nlohmann::json j{{"session", sessionId_}, {"seq", r.sequence}, {"time", r.timestamp}};
+  switch (r.kind) {
+    case AnalyticsRecord::Kind::Design:
+      j["kind"] = "design";
+      j["eventId"] = r.eventId;
+      break;
+    case AnalyticsRecord::Kind::Progression:
+      j["kind"] = "progression";
+      j["status"] = toText(r.status);
+      j["progression01"] = r.progression01;
+      j["progression02"] = r.progression02;
+      j["score"] = r.score;
+      break;
+    case AnalyticsRecord::Kind::Ad:
+      j["kind"] = "ad";
+      j["action"] = toText(r.adAction);
+      j["adType"] = toText(r.adType);
+      j["adSdkName"] = r.adSdkName;
+      j["placement"] = r.adPlacement;
+      break;
+    case AnalyticsRecord::Kind::EndOfPlay:
+      j["kind"] = "endOfPlay";
+      break;
+  }
+  // Texts from scene files may hold invalid UTF-8; it is replaced rather than refused.
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AnalyticsRecorder::flush() {
+  std::size_t dropped = std::exchange(droppedPending_, 0);
+  if (initialized_ && (!pending_.empty() || (outboxLines_ && *outboxLines_ > limit_))) {
+    const auto file = outboxFile();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!outboxLines_) outboxLines_ = countLines(file);
+
+    std::string text;
+    for (const auto& record : pending_) text += toJsonLine(record) + '\n';
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << text;
+    out.flush();
+    if (!out) {
+      logError("Analytics: cannot write the outbox {}; {} records kept for the next try",
+               file.string(), pending_.size());
+    } else {
+      *outboxLines_ += pending_.size();
+      pending_.clear();
+      if (*outboxLines_ > limit_)
+        if (const auto removed = rewriteKeepingNewest(limit_)) dropped += *removed;
+    }
+  }
+  if (dropped > 0)
+    logError("Analytics outbox over its limit of {} records: dropped the {} oldest", limit_,
+             dropped);
+}
+
+std::optional<std::size_t> AnalyticsRecorder::rewriteKeepingNewest(std::size_t keep) {
+  const auto file = outboxFile();
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  }
+  const std::size_t skip = lines.size() > keep ? lines.size() - keep : 0;
+  auto temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc | std::ios::binary);
+    for (std::size_t i = skip; i < lines.size(); ++i) out << lines[i] << '\n';
+    out.flush();
+    if (!out) {
+      logError("Analytics: cannot rewrite the outbox {}", file.string());
+      return std::nullopt;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    logError("Analytics: cannot replace the outbox {}: {}", file.string(), ec.message());
+    return std::nullopt;
+  }
+  outboxLines_ = lines.size() - skip;
+  return skip;
+}
+
+}  // namespace sp

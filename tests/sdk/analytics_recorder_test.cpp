@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/sdk/analytics_recorder.h"
+#include "tests/platform/engine_fixture.h"
+
+namespace sp {
+namespace {
+
+class AnalyticsRecorderTest : public test::EngineTest {
+ protected:
+  AnalyticsRecorder& recorder() { return engine().system<AnalyticsRecorder>(); }
+
+  std::vector<nlohmann::json> outbox() {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(recorder().outboxFile());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  std::vector<std::string> outboxIds() {
+    std::vector<std::string> ids;
+    for (const auto& j : outbox()) ids.push_back(j.value("eventId", j.value("kind", "")));
+    return ids;
+  }
+  void restartEngine() {
+    engine_.reset();
+    EngineConfig config;
+    config.dataDir = dataDir_;
+    engine_ = std::make_unique<Engine>(config);
+  }
+};
+
+TEST_F(AnalyticsRecorderTest, RecordsBeforeInitialisationWaitAndAreWrittenOnStart) {
+  recorder().designEvent("Early:one");
+  recorder().progressionEvent(ProgressionStatus::Start, "LevelStart", "LevelNO", 1);
+  engine().store().save();
+  EXPECT_FALSE(std::filesystem::exists(recorder().outboxFile()));
+  EXPECT_EQ(recorder().records().size(), 2u);
+
+  recorder().initialize();
+  auto lines = outbox();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["kind"], "design");
+  EXPECT_EQ(lines[0]["eventId"], "Early:one");
+  EXPECT_EQ(lines[0]["seq"], 1);
+  EXPECT_EQ(lines[1]["kind"], "progression");
+  EXPECT_EQ(lines[1]["status"], "start");
+  EXPECT_EQ(lines[1]["progression01"], "LevelStart");
+  EXPECT_EQ(lines[1]["progression02"], "LevelNO");
+  EXPECT_EQ(lines[1]["score"], 1);
+  for (const auto& line : lines) {
+    EXPECT_EQ(line["session"], recorder().sessionId());
+    EXPECT_EQ(line["time"].get<std::string>().size(),
+              std::string("2026-01-01T00:00:00.000Z").size());
+  }
+
+  // Later records reach the outbox at the next store save, or at quit.
+  recorder().adEvent(AdAction::RewardReceived, AdType::RewardedVideo, "GamePlay", "1");
+  EXPECT_EQ(outbox().size(), 2u);
+  engine().store().save();
+  EXPECT_EQ(outboxIds(), (std::vector<std::string>{"Early:one", "progression", "ad"}));
+  recorder().endOfPlay();
+  engine().quit();
+  EXPECT_EQ(outboxIds().back(), "endOfPlay");
+}
+
+TEST_F(AnalyticsRecorderTest, MalformedDesignIdentifiersAreRefused) {
+  for (const char* bad : {"", ":", "a::b", ":a", "a:", "a:b:c:d:e:f"}) {
+    SCOPED_TRACE(bad);
+    clearLog();
+    recorder().designEvent(bad);
+    EXPECT_TRUE(logContains("refused"));
+    EXPECT_TRUE(recorder().records().empty());
+  }
+  recorder().designEvent("a:b:c:d:e");
+  recorder().designEvent("GameExitted");
+  EXPECT_TRUE(recorder().hasDesignEvent("a:b:c:d:e"));
+  EXPECT_TRUE(recorder().hasDesignEvent("GameExitted"));
+}
+
+TEST_F(AnalyticsRecorderTest, OutboxKeepsTheNewestRecordsUpToItsLimit) {
+  recorder().setOutboxLimit(3);
+  recorder().initialize();
+  for (const char* id : {"r:1", "r:2", "r:3", "r:4", "r:5"}) recorder().designEvent(id);
+  clearLog();
+  engine().store().save();
+  EXPECT_EQ(outboxIds(), (std::vector<std::string>{"r:3", "r:4", "r:5"}));
+  EXPECT_TRUE(logContains("dropped the 2 oldest"));
+
+  // The next process counts what the outbox already holds.
+  restartEngine();
+  recorder().setOutboxLimit(3);
+  recorder().initialize();
+  recorder().designEvent("s:1");
+  clearLog();
+  engine().quit();
+  EXPECT_EQ(outboxIds(), (std::vector<std::string>{"r:4", "r:5", "s:1"}));
+  EXPECT_TRUE(logContains("dropped the 1 oldest"));
+}
+
+TEST_F(AnalyticsRecorderTest, WaitingRecordsPastTheLimitAreReportedWhenDropped) {
+  recorder().setOutboxLimit(2);
+  for (const char* id : {"w:1", "w:2", "w:3"}) recorder().designEvent(id);
+  EXPECT_EQ(recorder().records().size(), 2u);
+  clearLog();
+  recorder().initialize();
+  EXPECT_EQ(outboxIds(), (std::vector<std::string>{"w:2", "w:3"}));
+  EXPECT_TRUE(logContains("dropped the 1 oldest"));
+}
+
+TEST_F(AnalyticsRecorderTest, AFailedWriteKeepsTheRecordsForTheNextFlush) {
+  std::filesystem::create_directories(recorder().outboxFile());  // blocks the file
+  recorder().initialize();
+  recorder().designEvent("kept:1");
+  clearLog();
+  recorder().flush();
+  EXPECT_TRUE(logContains("cannot write the outbox"));
+
+  std::filesystem::remove(recorder().outboxFile());
+  recorder().flush();
+  EXPECT_EQ(outboxIds(), (std::vector<std::string>{"kept:1"}));
+}
+
+}  // namespace
+}  // namespace sp
