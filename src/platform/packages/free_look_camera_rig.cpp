@@ -1,13 +1,37 @@
 #include "platform/packages/free_look_camera_rig.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
+#include "platform/packages/virtual_input.h"
 
 namespace sp {
+namespace {
 
-void FreeLookCameraRig::onStart() {}
+float signedAngle(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
 
-void FreeLookCameraRig::onLateUpdate() {}
+}  // namespace
+
+void FreeLookCameraRig::onStart() {
+  const glm::vec3 angles = transform().eulerAngles();
+  yaw_ = angles.y;
+  pitch_ = std::clamp(signedAngle(angles.x), minPitch, maxPitch);
+}
+
+void FreeLookCameraRig::onLateUpdate() {
+  GameObject* followed = target.get();
+  if (!followed) return;
+  const float dt = engine().deltaTime();
+  yaw_ += VirtualInput::axis(horizontalAxis) * turnSpeed * dt;
+  pitch_ = std::clamp(pitch_ - VirtualInput::axis(verticalAxis) * turnSpeed * dt, minPitch,
+                      std::max(minPitch, maxPitch));
+  const glm::quat turn = quatFromEuler({pitch_, yaw_, 0});
+  const glm::vec3 pivot = followed->transform().position() + glm::vec3(0, height, 0);
+  transform().setPositionAndRotation(pivot + turn * glm::vec3(0, 0, -distance), turn);
+}
 
 void FreeLookCameraRig::describe(TypeBuilder<FreeLookCameraRig>& t) {
   t.field("target", &FreeLookCameraRig::target);

@@ -38,9 +38,27 @@ std::string FieldTraits<MaterialList>::fromJson(const nlohmann::json& j, Materia
 }
 
 bool MaterialChanger::selectMaterial(int listIndex, int index) {
-  (void)listIndex;
-  (void)index;
-  return false;
+  if (listIndex < 0 || static_cast<std::size_t>(listIndex) >= materialList.size()) {
+    logError("MaterialChanger on \"{}\": no material list {} (it has {})", gameObject().name(),
+             listIndex, materialList.size());
+    return false;
+  }
+  const MaterialList& list = materialList[static_cast<std::size_t>(listIndex)];
+  if (index < 0 || static_cast<std::size_t>(index) >= list.materials.size()) {
+    logError("MaterialChanger on \"{}\": list {} has no material {} (it has {})",
+             gameObject().name(), listIndex, index, list.materials.size());
+    return false;
+  }
+  Renderer* renderer = list.renderer ? list.renderer.get() : getComponent<Renderer>();
+  if (!renderer) {
+    logError("MaterialChanger on \"{}\": list {} has no renderer", gameObject().name(), listIndex);
+    return false;
+  }
+  if (!renderer->setMaterial(list.slot, list.materials[static_cast<std::size_t>(index)]))
+    return false;
+  current_.resize(materialList.size(), -1);
+  current_[static_cast<std::size_t>(listIndex)] = index;
+  return true;
 }
 
 int MaterialChanger::currentIndex(int listIndex) const {
@@ -50,6 +68,7 @@ int MaterialChanger::currentIndex(int listIndex) const {
 
 void MaterialChanger::describe(TypeBuilder<MaterialChanger>& t) {
   t.field("materialList", &MaterialChanger::materialList);
+  t.op("selectMaterial", &MaterialChanger::selectInFirstList);
 }
 
 namespace {

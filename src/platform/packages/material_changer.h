@@ -36,6 +36,8 @@ class MaterialChanger : public Component {
   // Puts material `index` of list `listIndex` into its renderer's slot; false (with an error
   // line) for an index outside the lists or a missing renderer or slot.
   bool selectMaterial(int listIndex, int index);
+  // Scene bindings reach list 0 by name ("selectMaterial" with the index).
+  bool selectInFirstList(int index) { return selectMaterial(0, index); }
   int currentIndex(int listIndex) const;  // -1 before a selection or outside the lists
 
   static void describe(TypeBuilder<MaterialChanger>& t);

@@ -8,6 +8,7 @@
 namespace sp {
 namespace {
 constexpr float kArrived = 1e-4f;
+constexpr float kTimeEpsilon = 1e-6f;
 }  // namespace
 
 void PathFollower::stop() {
@@ -35,20 +36,21 @@ std::vector<glm::vec3> PathFollower::waypoints() const {
 }
 
 void PathFollower::onUpdate() {
-  const float dt = engine().deltaTime();
+  float dt = engine().deltaTime();
   if (stopped_ || finished_ || dt <= 0) return;
   if (paused_) {
     if (pauseLeft_ <= 0) return;
     pauseLeft_ -= dt;
-    if (pauseLeft_ > 0) return;
+    if (pauseLeft_ > kTimeEpsilon) return;
+    dt = -pauseLeft_;  // what is left of this frame after the pause
     resume();
-    return;
   }
   const std::vector<glm::vec3> route = waypoints();
   if (route.empty() || speed <= 0) return;
   if (target_ >= route.size()) target_ = 0;
 
   float budget = speed * dt;
+  if (budget <= 0) return;
   glm::vec3 position = transform().position();
   glm::vec3 heading{0.0f};
   // Go as far as this frame's distance reaches, turning at every point passed. Points that lie

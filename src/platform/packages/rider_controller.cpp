@@ -1,5 +1,11 @@
 #include "platform/packages/rider_controller.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -8,13 +14,55 @@
 #include "platform/physics/rigid_body.h"
 
 namespace sp {
+namespace {
+constexpr float kDismountSide = 1.5f;  // how far beside the horse the rider lands
+}  // namespace
 
 bool RiderController::mount() {
-  return false;
+  if (mounted_ || dead_) return false;
+  Horse* h = horse.get();
+  if (!h || !h->isActiveAndEnabled()) {
+    logInfo("Rider \"{}\": no horse to mount", gameObject().name());
+    return false;
+  }
+  if (RiderController* other = h->rider(); other && other != this) return false;
+  if (glm::distance(transform().position(), h->transform().position()) > mountDistance) {
+    logInfo("Rider \"{}\": the horse is too far to mount", gameObject().name());
+    return false;
+  }
+  // In the saddle the rider's colliders become part of the horse's body.
+  if (auto* body = getComponent<RigidBody>()) {
+    bodyWasEnabled_ = body->enabled();
+    body->setEnabled(false);
+  }
+  formerParent_ = Handle<GameObject>(gameObject().parent());
+  gameObject().setParent(&h->seatObject(), false);
+  transform().setLocalPosition(glm::vec3(0.0f));
+  transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+  h->rider_ = Handle<RiderController>(this);
+  mounted_ = true;
+  setMountFlag(true);
+  return true;
 }
 
 bool RiderController::dismount() {
-  return false;
+  if (!mounted_) return false;
+  Horse* h = horse.get();
+  glm::vec3 place = transform().position();
+  glm::vec3 heading = transform().forward();
+  if (h) {
+    place = h->transform().position() + h->transform().right() * kDismountSide;
+    heading = h->transform().forward();
+    h->rider_ = {};
+  }
+  gameObject().setParent(formerParent_.get(), true);
+  transform().setPosition(place);
+  heading.y = 0;
+  if (glm::length(heading) > 1e-4f) transform().setRotation(lookRotation(glm::normalize(heading)));
+  if (auto* body = getComponent<RigidBody>()) body->setEnabled(bodyWasEnabled_);
+  mounted_ = false;
+  setMountFlag(false);
+  return true;
 }
 
 void RiderController::toggleMount() {
@@ -25,7 +73,10 @@ void RiderController::toggleMount() {
 }
 
 void RiderController::receiveDamage(const DamageRecord& record) {
-  currentHealth -= record.amount;
+  // Damage takes the health down to 0 at most (a value already below stays where it is).
+  const std::int64_t left = static_cast<std::int64_t>(currentHealth) - std::max(0, record.amount);
+  currentHealth =
+      static_cast<int>(std::max<std::int64_t>(left, std::min<std::int64_t>(currentHealth, 0)));
   notify(onReceiveDamage, record);
   checkDeath();
 }
@@ -37,7 +88,9 @@ void RiderController::onHit(int damage) {
   receiveDamage(record);
 }
 
-void RiderController::onStart() {}
+void RiderController::onStart() {
+  setMountFlag(mounted_);
+}
 
 void RiderController::onUpdate() {
   checkDeath();
@@ -46,6 +99,8 @@ void RiderController::onUpdate() {
 void RiderController::checkDeath() {
   if (dead_ || currentHealth > 0) return;
   dead_ = true;
+  if (auto* animator = getComponent<Animator>()) animator->setBool("isDead", true);
+  logInfo("Rider \"{}\" died", gameObject().name());
   for (const auto& binding : std::vector<OpBinding>(onDeath))
     if (auto error = binding.run(); !error.empty()) logError("Rider death: {}", error);
 }

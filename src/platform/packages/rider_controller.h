@@ -49,6 +49,7 @@ class RiderController : public Component, public HitReceiver {
   bool dead_ = false;
   bool mounted_ = false;
   bool bodyWasEnabled_ = true;
+  Handle<GameObject> formerParent_;
 };
 
 }  // namespace sp

@@ -15,8 +15,8 @@ class TypeBuilder;
 // Moves the rider (or, mounted, the horse) by the joystick's virtual axes, relative to the
 // camera's heading: up on the stick is away from the camera. On foot it runs at runSpeed; while
 // strafing it keeps facing the camera's heading and, with walkByDefaultWhileStrafing, walks.
-// A dynamic rigid body is moved by its velocity (so walls and gravity hold), anything else by its
-// transform.
+// A dynamic rigid body is moved by its velocity (so walls and gravity hold), an object without a
+// rigid body by its transform; a kinematic body stands still.
 class RiderMotor : public Component {
  public:
   Handle<GameObject> camera;  // empty: world axes
@@ -33,7 +33,15 @@ class RiderMotor : public Component {
   glm::vec3 desiredVelocity() const;
 
   void onUpdate() override;
+  void onFixedUpdate() override;
   static void describe(TypeBuilder<RiderMotor>& t);
+
+ private:
+  // What the stick moves now: the rider, the horse under it, or nothing once it is dead.
+  GameObject* mover() const;
+
+  bool wasMoving_ = false;
+  Handle<GameObject> driven_;
 };
 
 }  // namespace sp

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/engine/log.h"
+#include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
@@ -18,10 +19,8 @@ namespace sp {
 namespace {
 
 constexpr std::size_t kMaxDebugLines = 1024;
-constexpr float kPoseTolerance = 1e-5f;
 constexpr float kMaxRayLength = 1e6f;
 constexpr float kMinMass = 1e-3f;
-constexpr float kMinExtent = 1e-4f;
 
 // Broadphase groups. Volumes take part in no pairs of the simulation; they are queried.
 constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
@@ -30,85 +29,6 @@ constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupVolume = btBroadphaseProxy::SensorTrigger;
 constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic;
 constexpr int kMaskOthers = kGroupDynamic;
-
-btVector3 toBt(const glm::vec3& v) {
-  return {v.x, v.y, v.z};
-}
-glm::vec3 toGlm(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btQuaternion toBt(const glm::quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
-glm::quat toGlm(const btQuaternion& q) {
-  return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
-
-btTransform poseOf(const Transform& t) {
-  return btTransform(toBt(glm::normalize(t.rotation())), toBt(t.position()));
-}
-
-bool samePose(const btTransform& a, const btTransform& b) {
-  const btVector3 d = a.getOrigin() - b.getOrigin();
-  if (d.length2() > kPoseTolerance * kPoseTolerance) return false;
-  const btQuaternion qa = a.getRotation(), qb = b.getRotation();
-  return std::abs(std::abs(qa.dot(qb)) - 1.0f) <= kPoseTolerance;
-}
-
-// What a collider's shape is made from; a change rebuilds it.
-struct ShapeKey {
-  int kind = -1;  // 0 box, 1 sphere, 2 capsule
-  glm::vec3 dims{0.0f};
-  glm::vec3 scale{1.0f};
-  int axis = 1;
-  bool operator==(const ShapeKey&) const = default;
-};
-
-ShapeKey keyOf(const Collider& c) {
-  ShapeKey key;
-  key.scale = glm::abs(c.transform().lossyScale());
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    key.kind = 0;
-    key.dims = box->size;
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    key.kind = 1;
-    key.dims = {sphere->radius, 0, 0};
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    key.kind = 2;
-    key.dims = {capsule->radius, capsule->height, 0};
-    key.axis = std::clamp(static_cast<int>(capsule->direction), 0, 2);
-  }
-  return key;
-}
-
-float positive(float v) {
-  return std::isfinite(v) ? std::max(std::abs(v), kMinExtent) : kMinExtent;
-}
-
-std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) {
-  const glm::vec3 s = key.scale;
-  switch (key.kind) {
-    case 0: {
-      const glm::vec3 half = key.dims * s * 0.5f;
-      return std::make_unique<btBoxShape>(
-          btVector3(positive(half.x), positive(half.y), positive(half.z)));
-    }
-    case 1:
-      return std::make_unique<btSphereShape>(positive(key.dims.x * std::max({s.x, s.y, s.z})));
-    case 2: {
-      const int a = key.axis;
-      const float along = s[a];
-      const float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
-      const float radius = positive(key.dims.x * across);
-      const float cylinder = std::max(0.0f, positive(key.dims.y * along) - 2 * radius);
-      if (a == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      if (a == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-      return std::make_unique<btCapsuleShape>(radius, cylinder);
-    }
-    default:
-      return std::make_unique<btEmptyShape>();
-  }
-}
 
 // The components that hear about a collider's contacts: those of its object and, when the collider
 // moves with a rigid body on another object, those of the body's object.
@@ -782,7 +702,8 @@ bool PhysicsWorld::inContact(const Collider& volume, const Collider& other) cons
 // ---- queries
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, TriggerQuery triggers) {
+                                            float maxDistance, TriggerQuery triggers,
+                                            const GameObject* ignore) {
   const float length = glm::length(direction);
   if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
   const float reach = std::min(maxDistance, kMaxRayLength);
@@ -791,6 +712,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 
   struct Closest : btCollisionWorld::RayResultCallback {
     bool withVolumes = false;
+    const GameObject* ignore = nullptr;
     Impl::ColliderRec* hit = nullptr;
     btVector3 normal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -810,6 +732,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       auto* rec = static_cast<Impl::ColliderRec*>(shape->getUserPointer());
       // A ray that starts inside a collider does not see it.
       if (!rec || r.m_hitFraction <= 0) return m_closestHitFraction;
+      if (ignore) {
+        const GameObject& owner = rec->collider->gameObject();
+        if (&owner == ignore || owner.isDescendantOf(*ignore)) return m_closestHitFraction;
+      }
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = object;
       hit = rec;
@@ -819,6 +745,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     }
   } closest;
   closest.withVolumes = triggers == TriggerQuery::Collide;
+  closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   impl_->world.rayTest(from, to, closest);
   if (!closest.hit) return std::nullopt;

@@ -45,10 +45,11 @@ class PhysicsWorld : public EngineSystem {
   ~PhysicsWorld() override;
 
   // The closest solid collider along the ray within maxDistance (trigger volumes only when asked).
-  // A ray that starts inside a collider does not hit that collider. Uses the transforms as they
-  // are now.
+  // A ray that starts inside a collider does not hit that collider; colliders on `ignore` and its
+  // descendants are passed through. Uses the transforms as they are now.
   std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                float maxDistance, TriggerQuery triggers = TriggerQuery::Ignore);
+                                float maxDistance, TriggerQuery triggers = TriggerQuery::Ignore,
+                                const GameObject* ignore = nullptr);
 
   // Development lines (headless: recorded, never drawn); the newest 1024 are kept.
   void drawLine(const glm::vec3& start, const glm::vec3& end, const glm::vec3& colour);
