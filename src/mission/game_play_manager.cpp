@@ -20,24 +20,14 @@
 #include "services/ad_service.h"
 #include "services/analytics.h"
 #include "services/zell_ad_handler.h"
-#include "state/coins.h"
 #include "state/game_constants.h"
+#include "state/stored_settings.h"
 
 namespace sp {
 namespace {
 
 int incremented(int value) {
   return value < INT_MAX ? value + 1 : value;
-}
-
-const char* minutesPlayedName(double minutes) {
-  if (minutes > 5) return "MinutesPlayed:GreaterThanFive";
-  if (minutes > 4) return "MinutesPlayed:GreaterThanFour";
-  if (minutes > 3) return "MinutesPlayed:GreaterThanThree";
-  if (minutes > 2) return "MinutesPlayed:GreaterThanTwo";
-  if (minutes > 1) return "MinutesPlayed:GreaterThanOne";
-  if (minutes > 0) return "MinutesPlayed:GreaterThanZero";
-  return nullptr;
 }
 
 }  // namespace
@@ -156,7 +146,6 @@ void GamePlayManager::LevelComplete() {
   if (Text* paid = need(rewardedCoinsText, *this, "rewardedCoinsText"))
     paid->text = std::to_string(coins);
   addCoins(engine().store(), coins);
-  engine().store().save();
   setShown(mainCanvas, true, *this, "mainCanvas");
   engine().setAudioPaused(true);
   setShown(levelCompletePanel, true, *this, "levelCompletePanel");
@@ -341,7 +330,7 @@ void GamePlayManager::restartGameWithAd() {
 
 void GamePlayManager::showConsoliRewardedAd(int currentReward) {
   GameConstants::activeReward = currentReward;
-  RewardedAds* ads = RewardedAds::instance;
+  AdService* ads = findAdService();
   if (!ads) return;
   const Handle<GamePlayManager> self(this);
   ads->ShowRewardedAd(
@@ -362,7 +351,6 @@ void GamePlayManager::testReward() {
       if (Text* paid = need(rewardedCoinsText, *this, "rewardedCoinsText"))
         paid->text = std::to_string(static_cast<long long>(coins) * 2);
       addCoins(engine().store(), coins);
-      engine().store().save();
       break;
     }
     case 1:
@@ -410,9 +398,7 @@ void GamePlayManager::isStrafeActive(bool val) {
 // ---- helpers
 
 void GamePlayManager::logGameTime() {
-  const double minutes = engine().time().gameTime / 60.0;
-  logInfo("min: {}", minutes);
-  if (const char* name = minutesPlayedName(minutes)) Analytics::LogEvent("GamePlay", name, 1);
+  Analytics::recordMinutesPlayed(engine().time().gameTime);
 }
 
 void GamePlayManager::releaseShootButtons() {

@@ -153,9 +153,9 @@ void LevelManager::loadLevel() {
   if (GameObject* start = needEntry(startingPoints, index, *this, "startingPoints"); start && rider)
     copyPose(*start, *rider);
   if (setup.horseStart != kNoHorse) {
-    GameObject* horseStart = needEntry(startingPointsHorse,
-                                       static_cast<std::size_t>(setup.horseStart), *this,
-                                       "startingPointsHorse");
+    GameObject* horseStart =
+        needEntry(startingPointsHorse, static_cast<std::size_t>(setup.horseStart), *this,
+                  "startingPointsHorse");
     GameObject* mount = need(horse, *this, "horse");
     if (horseStart && mount) copyPose(*horseStart, *mount);
   }

@@ -17,6 +17,9 @@ class AdService {
   virtual void showBigBanner() = 0;
   virtual void hideBigBanner() = 0;
   virtual void RemoveBanner() = 0;
+  // Shows a rewarded video: Success once the reward is earned, Fail at once when none can be
+  // shown. An ad manager without rewarded videos runs neither.
+  virtual void ShowRewardedAd(std::function<void()> /*Success*/, std::function<void()> /*Fail*/) {}
 };
 
 // The lookup returns the ad manager that exists now, or nullptr (it may be called at any time,
