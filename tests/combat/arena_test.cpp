@@ -8,8 +8,7 @@ namespace {
 class ArenaTest : public EngineTest {
  protected:
   ArenaTest() {
-    GameConstants::enemyDeadCount = 0;
-    GameConstants::activeLevel = 1;  // a mission without a kill rule
+    GameConstants::reset();  // mission 1 has no kill rule
     VirtualInput::reset();
     engine().setFrameTime(Time::kFixedStep);
     EXPECT_TRUE(engine().loadSceneNow("CombatArena"));
@@ -31,30 +30,41 @@ class ArenaTest : public EngineTest {
 };
 
 TEST_F(ArenaTest, TheRiderFightsAllThreeKindsToTheEnd) {
+  GameObject* aim = engine().findObject("Aim");
   runFor(1.5);
-  const char* names[] = {"Rifleman", "Crouched", "Mover"};
+  const char* names[] = {"Crouched", "Rifleman", "Mover"};
   for (const char* name : names) EXPECT_TRUE(soldier(name)->playerDetected) << name;
   EXPECT_LT(rider->currentHealth, 100);     // they have been shooting
-  EXPECT_TRUE(VirtualInput::button("RT"));  // the aim rests on the crouching soldier
+  EXPECT_TRUE(VirtualInput::button("RT"));  // the aim rests on the crouching soldier: auto-fire
 
-  // The rider's shots: 25 a hit, five a second, on each soldier in turn.
+  // The player turns the aim on each soldier in turn; he holds the shoot button himself for the
+  // rifleman and the position changer, who do not trigger the automatic fire.
+  int kills = 0;
   for (const char* name : names) {
+    SCOPED_TRACE(name);
     EnemySoldier* target = soldier(name);
-    for (int shot = 0; shot < 8 && !target->isDead; ++shot) {
-      deliverHit(target->gameObject(), 25);
-      runFor(0.2);
+    VirtualInput::releaseButton("RT");
+    const bool autoFire = std::string(name) == "Crouched";
+    const double giveUp = engine().time().gameTime + 5;
+    while (!target->isDead && engine().time().gameTime < giveUp) {
+      aim->transform().lookAt(target->transform().position());
+      if (!autoFire) VirtualInput::pressButton("RT");
+      engine().runFrame();
     }
-    EXPECT_TRUE(target->isDead) << name;
+    EXPECT_TRUE(target->isDead);
+    EXPECT_EQ(GameConstants::enemyDeadCount, ++kills);
   }
-  EXPECT_EQ(GameConstants::enemyDeadCount, 3);
+  VirtualInput::releaseButton("RT");
   runFor(2.5);
   for (const char* name : names) EXPECT_FALSE(soldier(name)->gameObject().activeSelf()) << name;
+  EXPECT_EQ(GameConstants::enemyDeadCount, 3);
   EXPECT_FALSE(rider->isDead());
   EXPECT_FALSE(manager->missionFailed());
 }
 
 TEST_F(ArenaTest, TheirGunsKillAnIdleRiderAndFailTheMission) {
   rider->currentHealth = 6;
+  engine().findObject("Aim")->transform().setEulerAngles({-90, 0, 0});  // aiming at the sky
   runFor(30);
   EXPECT_TRUE(rider->isDead());
   EXPECT_LE(rider->currentHealth, 0);

@@ -51,8 +51,7 @@ struct SoldierParts {
 class CombatTest : public EngineTest {
  protected:
   CombatTest() {
-    GameConstants::enemyDeadCount = 0;
-    GameConstants::isHeadshot = false;
+    GameConstants::reset();
     VirtualInput::reset();
     engine().setFrameTime(Time::kFixedStep);
     physics().setGravity({0, 0, 0});
