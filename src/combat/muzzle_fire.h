@@ -31,7 +31,6 @@ class MuzzleFire : public Component {
 
   void showMuzzleFire();
   void hideMuzzleFire();
-  double nextFireTime() const { return nextFire; }
 
   void onStart() override;
   static void describe(TypeBuilder<MuzzleFire>& t);
