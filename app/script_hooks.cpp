@@ -4,16 +4,23 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/sdk/analytics_recorder.h"
 
 namespace sp::script {
 
-std::string simulateTrigger(Engine& /*engine*/, GameObject& volume, GameObject& other,
+std::string simulateTrigger(Engine& engine, GameObject& volume, GameObject& other,
                             TriggerChange change) {
-  // Wire to PhysicsWorld::simulateTriggerEnter/Exit(volume, other) once the physics world
-  // exists; until then no object carries a collider for the callbacks to pass.
-  return fmt::format("\"{}\" has no collider to {} the trigger volume of \"{}\" with", other.name(),
-                     change == TriggerChange::Enter ? "enter" : "leave", volume.name());
+  PhysicsWorld& physics = engine.system<PhysicsWorld>();
+  const bool entering = change == TriggerChange::Enter;
+  const bool done = entering ? physics.simulateTriggerEnter(volume, other)
+                             : physics.simulateTriggerExit(volume, other);
+  if (done) return {};
+  return fmt::format(
+      "\"{}\" cannot {} the trigger volume of \"{}\" (the volume needs an active trigger "
+      "collider, the other an active collider{})",
+      other.name(), entering ? "enter" : "leave", volume.name(),
+      entering ? "" : ", and it must be inside");
 }
 
 std::optional<std::vector<AnalyticsEvent>> recordedAnalytics(Engine& engine) {

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/engine.h"
-#include "platform/packages/virtual_input.h"
-
 namespace sp {
 
 float clampRange(float v, float min, float max) {
@@ -34,12 +31,6 @@ float signedAngle(float degrees) {
   if (wrapped > 180.0f) wrapped -= 360.0f;
   if (wrapped <= -180.0f) wrapped += 360.0f;
   return wrapped;
-}
-
-float virtualAxis(Engine& engine, std::string_view name) {
-  // On-screen drags feed the virtual axis; a real mouse comes through the engine's own axis.
-  const float fed = VirtualInput::axis(name);
-  return fed != 0.0f ? fed : engine.input().axis(name);
 }
 
 }  // namespace sp

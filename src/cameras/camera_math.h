@@ -1,10 +1,6 @@
 #pragma once
 
-#include <string_view>
-
 namespace sp {
-
-class Engine;
 
 // v within [min, max]; when the limits are crossed (min > max), min wins.
 float clampRange(float v, float min, float max);
@@ -16,8 +12,5 @@ float lerpClamped(float a, float b, float t);
 float lerpAngle(float a, float b, float t);
 // An angle in degrees brought into (-180, 180].
 float signedAngle(float degrees);
-
-// The pointer axes ("Mouse X", "Mouse Y") as the virtual-input package reports them.
-float virtualAxis(Engine& engine, std::string_view name);
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 #include "cameras/freeze_rotation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
+#include "platform/packages/virtual_input.h"
 
 namespace sp {
 
@@ -20,8 +21,8 @@ void OrbitCam::onLateUpdate() {
   if (!centre) return;
   Engine& e = engine();
   if (e.input().pointer(0)) {
-    velocityX += xSpeed * virtualAxis(e, "Mouse X") * 0.02f;
-    velocityY += ySpeed * virtualAxis(e, "Mouse Y") * 0.02f;
+    velocityX += xSpeed * VirtualInput::axis("Mouse X") * 0.02f;
+    velocityY += ySpeed * VirtualInput::axis("Mouse Y") * 0.02f;
   }
   rotationYAxis += velocityX;
   rotationXAxis -= velocityY;

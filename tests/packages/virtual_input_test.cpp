@@ -34,7 +34,14 @@ TEST_F(VirtualInputTest, DownAndUpLastTheFrameAfterTheChange) {
   engine().runFrame();
   EXPECT_FALSE(VirtualInput::buttonUp("Jump"));
   EXPECT_FALSE(VirtualInput::button("Unknown"));
-  EXPECT_EQ(VirtualInput::axis("Unknown"), 0.0f);
+}
+
+TEST_F(VirtualInputTest, AxesNeverSetReadTheEnginesAxes) {
+  EXPECT_EQ(VirtualInput::axis("Mouse X"), 0.0f);
+  engine().input().setAxis("Mouse X", 0.4f);
+  EXPECT_EQ(VirtualInput::axis("Mouse X"), 0.4f);
+  VirtualInput::setAxis("Mouse X", -1);
+  EXPECT_EQ(VirtualInput::axis("Mouse X"), -1.0f);
 }
 
 TEST_F(VirtualInputTest, OnScreenButtonReleaseEndsAnyHoldOfItsButton) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/script_hooks.h"
 #include "platform/engine/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -160,6 +162,21 @@ TEST_F(PhysicsTest, ScriptedEnterAndExitBehaveLikeContacts) {
   EXPECT_TRUE(logContains("no active trigger volume"));
 }
 
+TEST_F(PhysicsTest, ScenarioScriptsEnterAndLeaveVolumes) {
+  GameObject& zone = box("Zone", {0, 0, 0}, glm::vec3(1), true);
+  GameObject& rider = box("Rider", {50, 0, 0});
+  EXPECT_EQ(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Enter), "");
+  EXPECT_EQ(count("Zone enter Rider"), 1);
+  EXPECT_EQ(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Exit), "");
+  EXPECT_EQ(count("Rider exit Zone"), 1);
+  EXPECT_NE(script::simulateTrigger(engine(), zone, rider, script::TriggerChange::Exit)
+                .find("must be inside"),
+            std::string::npos);
+  EXPECT_NE(script::simulateTrigger(engine(), rider, zone, script::TriggerChange::Enter)
+                .find("cannot enter"),
+            std::string::npos);
+}
+
 TEST_F(PhysicsTest, RaysFindTheClosestSolidColliderAndSkipVolumes) {
   box("Near", {0, 0, 5});
   GameObject& far = box("Far", {0, 0, 10}, glm::vec3(2));
@@ -190,6 +207,53 @@ TEST_F(PhysicsTest, RaysFindTheClosestSolidColliderAndSkipVolumes) {
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}, 8.5f));  // out of reach
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, -1}, 100));  // nothing behind
   EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 0}, 100));   // no direction
+}
+
+TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAxisAndWorldScale) {
+  // Each shape stands at z = 10; the ray comes from the origin along +Z.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> build;
+    float distance;
+  };
+  const Case cases[] = {
+      {"scaled box",
+       [](GameObject& o) {
+         o.transform().setLocalScale(glm::vec3(2));
+         o.addComponent<BoxCollider>();
+       },
+       9.0f},
+      {"sphere", [](GameObject& o) { o.addComponent<SphereCollider>()->radius = 1.5f; }, 8.5f},
+      {"capsule along z",
+       [](GameObject& o) {
+         auto* c = o.addComponent<CapsuleCollider>();
+         c->direction = CapsuleAxis::Z;
+         c->height = 4;
+       },
+       8.0f},
+      {"box with centre",
+       [](GameObject& o) {
+         o.addComponent<BoxCollider>()->center = {0, 0, -3};
+       },
+       6.5f},
+      {"scaled parent",
+       [this](GameObject& o) {
+         GameObject& child = engine().createObject("Child", &o);
+         o.transform().setLocalScale({1, 1, 4});
+         child.addComponent<SphereCollider>();
+       },
+       8.0f},
+  };
+  for (const auto& c : cases) {
+    GameObject& o = engine().createObject(c.name);
+    o.transform().setPosition({0, 0, 10});
+    c.build(o);
+    auto hit = physics().raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
+    engine().destroy(o);
+    engine().runFrame();
+  }
 }
 
 TEST_F(PhysicsTest, ARayStartingInsideAColliderPassesThroughIt) {

@@ -45,8 +45,9 @@ void VirtualInput::setAxis(const std::string& name, float value) {
 
 float VirtualInput::axis(std::string_view name) {
   const auto& all = axes();
-  auto it = all.find(name);
-  return it == all.end() ? 0.0f : it->second;
+  if (auto it = all.find(name); it != all.end()) return it->second;
+  Engine* engine = Engine::current();
+  return engine ? engine->input().axis(name) : 0.0f;
 }
 
 void VirtualInput::pressButton(const std::string& name) {

@@ -18,7 +18,8 @@ class TypeBuilder;
 class VirtualInput {
  public:
   static void setAxis(const std::string& name, float value);
-  static float axis(std::string_view name);  // 0 when never set
+  // An axis never set here reads the engine's axis of that name (the mouse on a desktop).
+  static float axis(std::string_view name);
 
   static void pressButton(const std::string& name);
   static void releaseButton(const std::string& name);  // no "up" unless it was held

@@ -77,6 +77,7 @@ struct PhysicsWorld::Impl {
     btJointFeedback feedback;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
+    bool warned = false;
   };
 
   struct Pair {
@@ -84,6 +85,7 @@ struct PhysicsWorld::Impl {
     Handle<Component> other;
     bool forced = false;  // entered by a script; only a script or removal ends it
     bool seen = false;    // overlapping in this step's query
+    bool fresh = false;   // entered in this step
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // (volume serial, other serial)
 
@@ -327,7 +329,12 @@ struct PhysicsWorld::Impl {
     Joint& joint = *rec.joint;
     RigidBody* own = joint.getComponent<RigidBody>();
     BodyRec* a = own && own->isActiveAndEnabled() ? findBody(own) : nullptr;
-    if (!a) return;
+    if (!a) {
+      if (!own && !rec.warned)
+        logError("Joint on \"{}\": no rigid body on its object", joint.gameObject().name());
+      rec.warned = !own;
+      return;
+    }
     BodyRec* b = nullptr;
     if (joint.connectedBody) {
       RigidBody* other = joint.connectedBody.get();
@@ -574,7 +581,7 @@ void PhysicsWorld::breakJoints() {
 
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
-  for (auto& [key, pair] : w.pairs) pair.seen = false;
+  for (auto& [key, pair] : w.pairs) pair.seen = pair.fresh = false;
   std::vector<Impl::Event> events;
   for (auto& rec : w.colliders) {
     if (!rec->volume || !rec->object) continue;
@@ -583,6 +590,7 @@ void PhysicsWorld::reportTriggers() {
       auto [it, inserted] = w.pairs.try_emplace(key);
       it->second.seen = true;
       if (inserted) {
+        it->second.fresh = true;
         it->second.volume = Handle<Component>(rec->collider);
         it->second.other = Handle<Component>(other->collider);
         events.push_back({Contact::Enter, key, it->second.volume, it->second.other});
@@ -591,14 +599,13 @@ void PhysicsWorld::reportTriggers() {
   }
   std::vector<Impl::Event> exits, stays;
   for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-    const bool entered = std::any_of(events.begin(), events.end(),
-                                     [&](const Impl::Event& e) { return e.key == it->first; });
     if (!it->second.seen && !it->second.forced) {
       exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
       it = w.pairs.erase(it);
       continue;
     }
-    if (!entered) stays.push_back({Contact::Stay, it->first, it->second.volume, it->second.other});
+    if (!it->second.fresh)
+      stays.push_back({Contact::Stay, it->first, it->second.volume, it->second.other});
     ++it;
   }
   // Leaves first, so that a volume starts afresh before anything new comes in.
@@ -675,7 +682,9 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
   if (!inserted) return true;
   it->second.volume = Handle<Component>(volume);
   it->second.other = Handle<Component>(other);
-  deliver(it->second.volume, it->second.other, Contact::Enter);
+  // A callback may deactivate either side, which removes the pair: deliver from copies.
+  const Handle<Component> v = it->second.volume, o = it->second.other;
+  deliver(v, o, Contact::Enter);
   return true;
 }
 
