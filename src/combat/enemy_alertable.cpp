@@ -1,0 +1,71 @@
+#include "combat/enemy_alertable.h"
+
+#include <algorithm>
+
+#include "combat/collider_detection.h"
+#include "combat/enemy_ai.h"
+#include "combat/enemy_ai_crouch.h"
+#include "combat/enemy_ai_pos_changer.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/log.h"
+
+namespace sp {
+
+void EnemyAlertable::changeAnimatorBool(const std::string& boolName, bool state) {
+  if (auto* animator = getComponent<Animator>())
+    animator->setBool(boolName, state);
+  else
+    reportOnce(fmt::format("Enemy \"{}\" has no animator", gameObject().name()));
+}
+
+void EnemyAlertable::alert() {
+  changeAnimatorBool("playerDetected", true);
+  playerDetected = true;
+  alertCheck = true;
+}
+
+void EnemyAlertable::alertFellows() {
+  for (std::size_t i = 0; i < enemyFellow.size(); ++i) {
+    GameObject* fellow = enemyFellow[i].get();
+    ColliderDetection* receiver = fellow ? fellow->getComponent<ColliderDetection>() : nullptr;
+    if (!receiver) {
+      reportOnce(fellow ? fmt::format("Enemy \"{}\": fellow {} (\"{}\") has no ColliderDetection; "
+                                      "skipped",
+                                      gameObject().name(), i, fellow->name())
+                        : fmt::format("Enemy \"{}\": fellow {} is missing; skipped",
+                                      gameObject().name(), i));
+      continue;
+    }
+    receiver->fellowEnemies = true;
+    receiver->fellowEnemyCalled();
+  }
+}
+
+void EnemyAlertable::reportOnce(const std::string& problem) {
+  if (std::find(reported_.begin(), reported_.end(), problem) != reported_.end()) return;
+  reported_.push_back(problem);
+  logError(problem);
+}
+
+bool isEnemyTag(const std::string& tag) {
+  return tag == kTagEnemy || tag == kTagEnemyCrouch || tag == kTagEnemyPosChanger;
+}
+
+namespace {
+
+template <class Kind>
+EnemyAlertable* find(GameObject& object, bool orAncestors) {
+  return orAncestors ? object.getComponentInParent<Kind>() : object.getComponent<Kind>();
+}
+
+}  // namespace
+
+EnemyAlertable* enemyForTag(GameObject& object, bool orAncestors) {
+  const std::string& tag = object.tag();
+  if (tag == kTagEnemy) return find<EnemyAI>(object, orAncestors);
+  if (tag == kTagEnemyCrouch) return find<EnemyAICrouch>(object, orAncestors);
+  if (tag == kTagEnemyPosChanger) return find<EnemyAIPOSChanger>(object, orAncestors);
+  return nullptr;
+}
+
+}  // namespace sp
