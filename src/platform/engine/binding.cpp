@@ -28,6 +28,24 @@ std::string argFromJson(const nlohmann::json& j, Value& out) {
 
 }  // namespace
 
+std::string readBindingTarget(const nlohmann::json& j, const RefResolver& refs,
+                              Component*& component, std::string& op) {
+  if (!j.is_object() || !j.contains("target") || !j["target"].is_number_integer() ||
+      !j.contains("component") || !j["component"].is_string() || !j.contains("op") ||
+      !j["op"].is_string())
+    return fmt::format("expected {{\"target\": id, \"component\": type, \"op\": name}}, found {}",
+                       j.dump());
+  GameObject* object = refs(j["target"].get<std::int64_t>());
+  if (!object) return fmt::format("no object with id {}", j["target"].dump());
+  const auto typeName = j["component"].get<std::string>();
+  const TypeDesc* type = Registry::instance().find(typeName);
+  if (!type || type->isStatic) return fmt::format("no component type {}", typeName);
+  component = object->getComponent(*type);
+  if (!component) return fmt::format("object \"{}\" carries no {}", object->name(), typeName);
+  op = j["op"].get<std::string>();
+  return {};
+}
+
 std::string OpBinding::run() const {
   Component* component = target.get();
   if (!component || component->destroyed()) return fmt::format("the target of \"{}\" is gone", op);
@@ -44,21 +62,12 @@ std::string FieldTraits<OpBinding>::fromValue(const Value&, OpBinding&) {
 
 std::string FieldTraits<OpBinding>::fromJson(const nlohmann::json& j, OpBinding& out,
                                              const RefResolver& refs) {
-  if (!j.is_object() || !j.contains("target") || !j["target"].is_number_integer() ||
-      !j.contains("component") || !j["component"].is_string() || !j.contains("op") ||
-      !j["op"].is_string())
-    return fmt::format("expected {{\"target\": id, \"component\": type, \"op\": name}}, found {}",
-                       j.dump());
-  GameObject* object = refs(j["target"].get<std::int64_t>());
-  if (!object) return fmt::format("no object with id {}", j["target"].dump());
-  const auto typeName = j["component"].get<std::string>();
-  const TypeDesc* type = Registry::instance().find(typeName);
-  if (!type || type->isStatic) return fmt::format("no component type {}", typeName);
-  Component* component = object->getComponent(*type);
-  if (!component) return fmt::format("object \"{}\" carries no {}", object->name(), typeName);
-  const auto opName = j["op"].get<std::string>();
+  Component* component = nullptr;
+  std::string opName;
+  if (auto error = readBindingTarget(j, refs, component, opName); !error.empty()) return error;
+  const TypeDesc* type = &component->type();
   const OpDesc* op = type->op(opName);
-  if (!op) return fmt::format("{} has no operation \"{}\"", typeName, opName);
+  if (!op) return fmt::format("{} has no operation \"{}\"", type->name, opName);
   Value arg;
   if (j.contains("arg"))
     if (auto error = argFromJson(j["arg"], arg); !error.empty()) return error;

@@ -22,6 +22,11 @@ struct OpBinding {
   std::string run() const;
 };
 
+// Reads the target object's component and the operation name of a binding written as
+// {"target": id, "component": "Type", "op": "name"}. Empty on success, else what is wrong.
+std::string readBindingTarget(const nlohmann::json& j, const RefResolver& refs,
+                              Component*& component, std::string& op);
+
 template <>
 struct FieldTraits<OpBinding> {
   static constexpr const char* kind = "binding";

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/engine/binding.h"
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
@@ -64,19 +65,9 @@ std::string FieldTraits<DamageBinding>::fromValue(const Value&, DamageBinding&) 
 
 std::string FieldTraits<DamageBinding>::fromJson(const nlohmann::json& j, DamageBinding& out,
                                                  const RefResolver& refs) {
-  if (!j.is_object() || !j.contains("target") || !j["target"].is_number_integer() ||
-      !j.contains("component") || !j["component"].is_string() || !j.contains("op") ||
-      !j["op"].is_string())
-    return fmt::format("expected {{\"target\": id, \"component\": type, \"op\": name}}, found {}",
-                       j.dump());
-  GameObject* object = refs(j["target"].get<std::int64_t>());
-  if (!object) return fmt::format("no object with id {}", j["target"].dump());
-  const auto typeName = j["component"].get<std::string>();
-  const TypeDesc* type = Registry::instance().find(typeName);
-  if (!type || type->isStatic) return fmt::format("no component type {}", typeName);
-  Component* component = object->getComponent(*type);
-  if (!component) return fmt::format("object \"{}\" carries no {}", object->name(), typeName);
-  const auto opName = j["op"].get<std::string>();
+  Component* component = nullptr;
+  std::string opName;
+  if (auto error = readBindingTarget(j, refs, component, opName); !error.empty()) return error;
   if (damageOps().find(opName) == damageOps().end())
     return fmt::format("no operation \"{}\" takes a damage record", opName);
   out.target = Handle<Component>(component);
