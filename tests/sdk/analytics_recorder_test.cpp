@@ -129,5 +129,24 @@ TEST_F(AnalyticsRecorderTest, AFailedWriteKeepsTheRecordsForTheNextFlush) {
   EXPECT_EQ(outboxIds(), (std::vector<std::string>{"kept:1"}));
 }
 
+TEST_F(AnalyticsRecorderTest, AnOutboxCutOffMidLineKeepsTheNextRecordOnItsOwnLine) {
+  std::filesystem::create_directories(recorder().outboxFile().parent_path());
+  {
+    std::ofstream cut(recorder().outboxFile(), std::ios::binary);
+    cut << R"({"session":"old","seq":1,"kind":"design","eventId":"Done:1"})" << '\n'
+        << R"({"session":"old","seq":2,"ki)";  // the previous run stopped while writing
+  }
+  recorder().initialize();
+  recorder().designEvent("After:1");
+  recorder().flush();
+
+  std::ifstream in(recorder().outboxFile());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["eventId"], "Done:1");
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["eventId"], "After:1");
+}
+
 }  // namespace
 }  // namespace sp

@@ -35,6 +35,16 @@ std::size_t countLines(const std::filesystem::path& file) {
   return lines;
 }
 
+// True when the file's last line has no line end (a write cut off part-way).
+bool endsMidLine(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  char last = '\n';
+  in.get(last);
+  return last != '\n';
+}
+
 }  // namespace
 
 const char* toText(ProgressionStatus status) {
@@ -221,7 +231,8 @@ void AnalyticsRecorder::flush() {
     std::filesystem::create_directories(file.parent_path(), ec);
     if (!outboxLines_) outboxLines_ = countLines(file);
 
-    std::string text;
+    // The first new record must not be glued onto a line that an earlier write left unfinished.
+    std::string text = endsMidLine(file) ? "\n" : "";
     for (const auto& record : pending_) text += toJsonLine(record) + '\n';
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << text;
