@@ -211,3 +211,28 @@ TEST_F(EngineTest, NamedOperationsCheckTheirArgument) {
 
 }  // namespace
 }  // namespace sp::test
+
+namespace sp::test {
+namespace {
+
+TEST_F(EngineTest, NumbersOutsideAFieldsRangeAreRefused) {
+  for (const char* fields : {R"({"speed": 1e300})", R"({"counter": 4294967296})",
+                             R"({"counter": 18446744073709551615})"}) {
+    clearLog();
+    EXPECT_FALSE(
+        load(std::string(R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": )") +
+             fields + "}]}]}"))
+        << fields;
+    EXPECT_TRUE(logContains("out of range")) << fields;
+  }
+  GameObject& o = engine().createObject("o");
+  auto* probe = o.addComponent<Probe>();
+  const FieldDesc* counter = probe->type().field("counter");
+  EXPECT_NE(counter->set(static_cast<Component*>(probe), Value(9.3e18)), "");
+  EXPECT_NE(counter->set(static_cast<Component*>(probe), Value(2147483648.0)), "");
+  EXPECT_EQ(counter->set(static_cast<Component*>(probe), Value(-2147483648.0)), "");
+  EXPECT_EQ(probe->counter, -2147483647 - 1);
+}
+
+}  // namespace
+}  // namespace sp::test

@@ -27,12 +27,19 @@ std::string numberFromJson(const nlohmann::json& json, T& out) {
   if (!json.is_number()) return fmt::format("expected a number, found {}", describeJson(json));
   if constexpr (std::is_integral_v<T>) {
     if (!json.is_number_integer()) return fmt::format("expected an integer, found {}", json.dump());
+    if (json.is_number_unsigned() &&
+        json.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return fmt::format("integer {} out of range", json.dump());
     const auto v = json.get<std::int64_t>();
     if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
       return fmt::format("integer {} out of range", v);
     out = static_cast<T>(v);
   } else {
-    out = json.get<T>();
+    const auto v = json.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+      return fmt::format("number {} out of range", json.dump());
+    out = static_cast<T>(v);
   }
   return {};
 }
@@ -43,9 +50,15 @@ std::string numberFromValue(const Value& value, T& out) {
   if (!value.toNumber(number)) return fmt::format("expected a number, found {}", value.describe());
   if constexpr (std::is_integral_v<T>) {
     if (number != std::floor(number)) return fmt::format("expected an integer, found {}", number);
-    if (number < static_cast<double>(std::numeric_limits<T>::min()) ||
-        number > static_cast<double>(std::numeric_limits<T>::max()))
-      return fmt::format("integer {} out of range", number);
+    // The bounds as exact doubles: [min, max + 1).
+    const double low = static_cast<double>(std::numeric_limits<T>::min());
+    const double high =
+        std::is_signed_v<T> ? -low : static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    if (!(number >= low && number < high)) return fmt::format("integer {} out of range", number);
+  } else {
+    if (!std::isfinite(number) ||
+        std::abs(number) > static_cast<double>(std::numeric_limits<T>::max()))
+      return fmt::format("number {} out of range", number);
   }
   out = static_cast<T>(number);
   return {};
@@ -135,10 +148,10 @@ struct FieldTraits<glm::vec3> {
     return fmt::format("expected a vector, found {}", v.describe());
   }
   static std::string fromJson(const nlohmann::json& j, glm::vec3& out, const RefResolver&) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
-        !j[2].is_number())
+    if (!j.is_array() || j.size() != 3)
       return fmt::format("expected [x, y, z], found {}", j.dump());
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    for (int i = 0; i < 3; ++i)
+      if (auto error = detail::numberFromJson(j[i], out[i]); !error.empty()) return error;
     return {};
   }
 };
@@ -155,9 +168,9 @@ struct FieldTraits<glm::vec2> {
     return fmt::format("expected a vector, found {}", v.describe());
   }
   static std::string fromJson(const nlohmann::json& j, glm::vec2& out, const RefResolver&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-      return fmt::format("expected [x, y], found {}", j.dump());
-    out = {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() != 2) return fmt::format("expected [x, y], found {}", j.dump());
+    for (int i = 0; i < 2; ++i)
+      if (auto error = detail::numberFromJson(j[i], out[i]); !error.empty()) return error;
     return {};
   }
 };
