@@ -29,7 +29,9 @@ void MuzzleFire::onStart() {
 }
 
 void MuzzleFire::showMuzzleFire() {
-  if (shouldShow) {
+  // The cycle runs on while the gun's object is inactive (its delayed calls still come), but an
+  // inactive gun, such as a removed soldier's, neither flashes nor fires.
+  if (shouldShow && gameObject().activeInHierarchy()) {
     setFlashActive(true);
     if (engine().time().gameTime > nextFire) {
       nextFire = engine().time().gameTime + fireRate;

@@ -89,6 +89,23 @@ TEST_F(MuzzleFireTest, AShotIntoNothingStillSoundsAndItsLineGoesOut) {
   EXPECT_EQ(rider->currentHealth, 100);
 }
 
+TEST_F(MuzzleFireTest, AGunOnAnInactiveObjectHoldsFireUntilItIsActiveAgain) {
+  gun->shouldShow = true;
+  steps(1);
+  ASSERT_EQ(rider->currentHealth, 99);
+  // A removed soldier's gun told to fire late (say by a hit reaction) must not shoot from where
+  // his body stood.
+  gun->gameObject().setActive(false);
+  runUntil(3.5);
+  EXPECT_EQ(rider->currentHealth, 99);
+  EXPECT_EQ(report->playCount(), 1);
+  EXPECT_FALSE(anyError());
+  gun->gameObject().setActive(true);
+  runUntil(4.05);
+  EXPECT_EQ(rider->currentHealth, 98);
+  EXPECT_TRUE(flash->activeSelf());
+}
+
 TEST_F(MuzzleFireTest, GunsCanKillTheRider) {
   rider->currentHealth = 3;
   gun->shouldShow = true;
