@@ -52,6 +52,7 @@ void DestinationPoint::onTriggerEnter(Collider& other) {
     gameObject().setActive(false);
     setShown(controller->mainCanvas, false, *controller, "mainCanvas");
     controller->resetJoystick();
+    controller->beginCompletion();
     invoke("Complete", kCompleteDelay);
   }
 }
@@ -61,6 +62,7 @@ void DestinationPoint::reachWaypoint(GamePlayManager& controller) {
     case 1:
       if (GameConstants::firstObjectiveCleared) {
         setShown(controller.mainCanvas, false, controller, "mainCanvas");
+        controller.beginCompletion();
         invoke("Complete", kFirstStageDelay);
       } else {
         showObjective(controller, "Ride Horse And Go to Jewellery Shop !!");
@@ -124,6 +126,7 @@ void DestinationPoint::onTriggerStay(Collider& other) {
     logInfo("Inside For 5-Secs");
     setShown(controller->mainCanvas, false, *controller, "mainCanvas");
     setShown(controller->radialBar, false, *controller, "radialBar");
+    controller->beginCompletion();
     invoke("Complete", kCompleteDelay);
     oneTimeCheck = true;
   }

@@ -123,8 +123,9 @@ void GamePlayManager::checkKillRules() {
 }
 
 void GamePlayManager::completionSequence() {
-  // A mission that has already ended is not completed again (a kill after a goal, say).
-  if (missionOver()) return;
+  // A mission that has already ended or been won is not completed again (a kill after a goal).
+  if (missionOver() || won_) return;
+  beginCompletion();
   engine().setTimeScale(1);
   if (GameObject* rider = need(player, *this, "player"))
     if (auto* body = rider->getComponent<RigidBody>()) body->setKinematic(true);
@@ -169,8 +170,12 @@ void GamePlayManager::nextLevel() {
   }
 }
 
+void GamePlayManager::beginCompletion() {
+  if (!missionOver()) won_ = true;
+}
+
 void GamePlayManager::GameOver() {
-  if (missionOver()) return;
+  if (missionOver() || won_) return;
   failed_ = true;
   releaseShootButtons();
   engine().setAudioPaused(true);
@@ -182,7 +187,7 @@ void GamePlayManager::GameOver() {
 }
 
 void GamePlayManager::endScnee() {
-  if (missionOver()) return;
+  if (missionOver() || won_) return;
   logInfo("The chase is lost");
   GameConstants::isLevelFail = true;
 }

@@ -71,6 +71,10 @@ class GamePlayManager : public Component {
   bool missionComplete() const { return complete_; }
   bool missionFailed() const { return failed_; }
   bool missionOver() const { return complete_ || failed_; }
+  // A completion under way (a fired kill rule, a reached goal): the mission is won and can no
+  // longer be lost while its complete screen is pending.
+  void beginCompletion();
+  bool missionWon() const { return won_ || complete_; }
 
   // ---- panels
   void pauseGame();
@@ -132,6 +136,7 @@ class GamePlayManager : public Component {
   bool oneTimeCheck = false;
   bool twoTimeCheck = false;
   bool threeTimeCheck = false;
+  bool won_ = false;
   bool complete_ = false;
   bool failed_ = false;
   bool reportedMissingCounter_ = false;

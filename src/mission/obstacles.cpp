@@ -33,7 +33,7 @@ void Obstacles::onTriggerEnter(Collider& other) {
 
 void Obstacles::LevelFail() {
   GamePlayManager* controller = need(gpm, *this, "gpm");
-  if (!controller || controller->missionOver()) return;
+  if (!controller || controller->missionOver() || controller->missionWon()) return;
   setShown(controller->mainCanvas, true, *controller, "mainCanvas");
   controller->GameOver();
 }

@@ -102,6 +102,26 @@ TEST_F(MissionTest, TheRidersDeathLosesTheMission) {
   EXPECT_TRUE(shown("LevelFailPanel"));
 }
 
+// Once a kill rule has fired the mission is won: the rider's death, a raised failure or a water
+// volume in the two seconds before the complete screen no longer loses it.
+TEST_F(MissionTest, AWonMissionCannotBeLostBeforeItsCompleteScreen) {
+  for (const int mission : {6, 10}) {
+    SCOPED_TRACE(mission);
+    startMission(mission);
+    dismissBriefing();
+    GameConstants::enemyDeadCount = mission == 6 ? 4 : 6;
+    engine().runFrame();
+    rider().getComponent<RiderController>()->currentHealth = 0;  // a gangster still shooting
+    GameConstants::isLevelFail = true;                           // the countdown at 1 s
+    engine().runFrame();
+    EXPECT_FALSE(shown("LevelFailPanel"));
+    engine().runSeconds(2.1);
+    EXPECT_TRUE(gpm().missionComplete());
+    EXPECT_TRUE(shown("LevelCompletePanel"));
+    EXPECT_FALSE(shown("LevelFailPanel"));
+  }
+}
+
 TEST_F(MissionTest, ALostChaseFailsThreeSecondsAfterTheMeterRunsOut) {
   startMission(7);  // drains 0.3 per second from 10
   dismissBriefing();

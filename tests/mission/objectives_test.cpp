@@ -92,6 +92,20 @@ TEST_F(ObjectivesTest, Mission1CompletesAtTheSecondActionPoint) {
   EXPECT_TRUE(gpm().missionComplete());
 }
 
+// A chase whose meter ran out shortly before the goal was reached is won, not lost.
+TEST_F(ObjectivesTest, AReachedGoalIsNotLostWhileItsCompletionIsPending) {
+  startMission(3);  // drains 1 per second from 10
+  dismissBriefing();
+  auto points = chain({"Finish"});
+  engine().runSeconds(10 + 2.0);  // "endScnee" is 1 s away
+  enter(points[0]->gameObject());
+  engine().runSeconds(1.2);
+  EXPECT_FALSE(shown("LevelFailPanel"));
+  engine().runSeconds(0.4);
+  EXPECT_TRUE(gpm().missionComplete());
+  EXPECT_FALSE(shown("LevelFailPanel"));
+}
+
 TEST_F(ObjectivesTest, Mission6SecondStageSendsThePlayerToFight) {
   startMission(6);
   dismissBriefing();

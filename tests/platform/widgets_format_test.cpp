@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine/format.h"
 #include "platform/engine/ui.h"
 #include "platform/engine_fixture.h"
@@ -76,6 +79,14 @@ TEST(Format, CountdownRoundsHalfAwayFromZeroWithTwoSecondDigits) {
         CountdownCase{0, 0.5f, "0:01"}, CountdownCase{0, 0.49f, "0:00"},
         CountdownCase{0, 9.5f, "0:10"}, CountdownCase{4, 0, "4:00"}, CountdownCase{0, 0, "0:00"}})
     EXPECT_EQ(formatCountdown(minutes, seconds), text) << minutes << " " << seconds;
+}
+
+// A countdown started from a value no label can hold (a scene binding's number) stays defined.
+TEST(Format, CountdownBeyondWholeNumbersIsClamped) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(formatCountdown(1e30f, 0), "9223372036854775807:00");
+  EXPECT_EQ(formatCountdown(-infinity, 0), "-9223372036854775808:00");
+  EXPECT_EQ(formatCountdown(std::nanf(""), std::nanf("")), "0:00");
 }
 
 TEST(Format, ShortestNumberText) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 
 namespace sp {
 namespace {
@@ -12,8 +13,14 @@ std::string& groupSeparator() {
   return separator;
 }
 
+// Out-of-range values saturate (NaN reads 0), so no cast overflows.
 long long roundHalfAway(float value) {
-  return static_cast<long long>(std::round(static_cast<double>(value)));
+  const double rounded = std::round(static_cast<double>(value));
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (std::isnan(rounded)) return 0;
+  if (rounded >= kTwoTo63) return std::numeric_limits<long long>::max();
+  if (rounded < -kTwoTo63) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(rounded);
 }
 
 }  // namespace
@@ -40,7 +47,7 @@ std::string formatCoins(long long coins) {
 std::string formatCountdown(float minutes, float seconds) {
   long long m = roundHalfAway(minutes);
   long long s = roundHalfAway(seconds);
-  if (s < 0) return fmt::format("{}:-{:02}", m, -s);
+  if (s < 0) return fmt::format("{}:-{:02}", m, 0ULL - static_cast<unsigned long long>(s));
   return fmt::format("{}:{:02}", m, s);
 }
 
