@@ -9,6 +9,17 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// Takes its target down with it.
+class Doomsayer : public Component {
+ public:
+  Handle<GameObject> target;
+  void onDestroyed() override {
+    if (GameObject* t = target.get()) engine().destroy(*t);
+  }
+  static void describe(TypeBuilder<Doomsayer>& t) { t.field("target", &Doomsayer::target); }
+};
+const AutoRegister<Doomsayer> doomsayerType("Doomsayer");
+
 class LifecycleTest : public EngineTest {
  protected:
   void SetUp() override { Probe::journal().clear(); }
@@ -110,6 +121,35 @@ TEST_F(LifecycleTest, HandlesReadEmptyAfterDestructionAtTheEndOfTheFrame) {
   EXPECT_FALSE(child);
   EXPECT_FALSE(probe);
   EXPECT_EQ(probe.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedByADestructionMomentGetsItsOwnMoments) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"id": 1, "name": "first", "components": [{"type": "Doomsayer", "fields": {"target": 2}}]},
+    {"id": 2, "name": "second", "components": [{"type": "Probe"}]},
+    {"id": 3, "name": "kid", "parent": 2, "components": [{"type": "Probe"}]}]})"));
+  engine().runFrame();
+  journal().clear();
+  engine().destroy(*engine().findObject("first"));
+  engine().runFrame();
+  EXPECT_THAT(journal(), ElementsAre("second update", "kid update", "second disabled",
+                                     "second destroyed", "kid disabled", "kid destroyed"));
+  journal().clear();
+  engine().runFrame();  // nothing of theirs is left in the frame lists
+  EXPECT_TRUE(journal().empty());
+  EXPECT_EQ(engine().findObject("kid", true), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedAloneStillEndsWhenADestructionMomentTakesItsObject) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"id": 1, "name": "first", "components": [{"type": "Doomsayer", "fields": {"target": 2}}]},
+    {"id": 2, "name": "second", "components": [{"type": "Probe"}]}]})"));
+  engine().runFrame();
+  journal().clear();
+  engine().destroy(*engine().findObject("second")->getComponent<Probe>());
+  engine().destroy(*engine().findObject("first"));
+  engine().runFrame();
+  EXPECT_THAT(journal(), ElementsAre("second update", "second disabled", "second destroyed"));
 }
 
 TEST_F(LifecycleTest, DelayedDestructionCountsGameTime) {

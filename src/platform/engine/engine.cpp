@@ -665,11 +665,12 @@ void Engine::runDestruction() {
       c->destroyed_ = true;
       removeComponent(*c);
     }
+    object->inScene_ = false;  // done with in this round
   }
   std::vector<std::shared_ptr<Component>> loose = std::move(componentsToRemove_);
   componentsToRemove_.clear();
   for (const auto& c : loose)
-    if (!c->gameObject().destroyed_) removeComponent(*c);
+    if (c->gameObject().inScene_) removeComponent(*c);
 
   auto gone = [](Component* c) { return c->destroyed_; };
   std::erase_if(updateList_, gone);
@@ -678,14 +679,14 @@ void Engine::runDestruction() {
   std::erase_if(ikList_, gone);
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
   for (const auto& object : doomed) {
-    if (object->parent_ && !object->parent_->destroyed_)
+    // A parent doomed by the moments above keeps its list until its own turn comes.
+    if (object->parent_ && object->parent_->inScene_)
       std::erase(object->parent_->children_, object.get());
     object->parent_ = nullptr;
     object->children_.clear();
-    object->inScene_ = false;
   }
-  std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
-  // Moments above may have destroyed more.
+  // Only this round's objects go; those the moments above destroyed have their moments next.
+  std::erase_if(objects_, [](const auto& o) { return !o->inScene_; });
   if (destructionPending_) runDestruction();
 }
 
