@@ -20,6 +20,18 @@ class Doomsayer : public Component {
 };
 const AutoRegister<Doomsayer> doomsayerType("Doomsayer");
 
+// Notes, when created, what it finds below itself.
+class ChildSeeker : public Component {
+ public:
+  void onCreated() override {
+    const Probe* below = gameObject().getComponentInChildren<Probe>();
+    Probe::journal().push_back(below ? "seeker sees " + below->gameObject().name()
+                                     : "seeker sees nothing");
+  }
+  static void describe(TypeBuilder<ChildSeeker>&) {}
+};
+const AutoRegister<ChildSeeker> seekerType("ChildSeeker");
+
 class LifecycleTest : public EngineTest {
  protected:
   void SetUp() override { Probe::journal().clear(); }
@@ -85,6 +97,12 @@ TEST_F(LifecycleTest, InstantiatedTemplateIsCreatedDuringTheCall) {
   // The child's local (0, 0, 1) turns with the root to world +X.
   EXPECT_NEAR(glm::distance(made->children()[0]->transform().position(), glm::vec3(2, 2, 3)), 0.0f,
               1e-4f);
+}
+
+TEST_F(LifecycleTest, InstantiatedRootSeesItsActiveChildrenWhenCreated) {
+  ASSERT_TRUE(load(R"({"objects": []})"));
+  ASSERT_NE(engine().instantiate("test_seeker", {}, glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_THAT(journal(), ElementsAre("seeker sees found", "found created", "found enabled"));
 }
 
 TEST_F(LifecycleTest, SurvivorsKeepTheirStateAcrossLoadsOthersAreDestroyed) {

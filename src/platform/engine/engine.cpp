@@ -160,6 +160,21 @@ void Engine::activateNewObject(GameObject& object) {
     componentEnabledChanged(*object.components_[i]);
 }
 
+void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+  // Hierarchy flags first, so that created moments see the new objects as they will be.
+  for (const auto& object : objects) {
+    bool active = object->activeSelf_;
+    for (const GameObject* p = object->parent(); p && active; p = p->parent())
+      active = p->activeSelf_;
+    object->activeInHierarchy_ = active;
+  }
+  for (const auto& object : objects) {
+    if (object->destroyed_ || !object->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < object->components_.size(); ++i)
+      componentEnabledChanged(*object->components_[i]);
+  }
+}
+
 void Engine::componentEnabledChanged(Component& c) {
   GameObject& object = c.gameObject();
   if (c.destroyed_ || object.destroyed_) return;
@@ -313,7 +328,7 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
   root->transform().setRotation(rotation);
   root->survivesLoads_ = false;
   for (const auto& object : builder.objects()) adopt(object);
-  for (const auto& object : builder.objects()) activateNewObject(*object);
+  activateNewObjects(builder.objects());
   return root;
 }
 
@@ -360,18 +375,7 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
   unloadScene();
   activeScene_ = name;
   for (const auto& object : builder.objects()) adopt(object);
-  // Hierarchy flags first, so that created moments see the whole scene as it will be.
-  for (const auto& object : builder.objects()) {
-    const GameObject* parent = object->parent();
-    bool active = object->activeSelf_;
-    for (const GameObject* p = parent; p && active; p = p->parent()) active = p->activeSelf_;
-    object->activeInHierarchy_ = active;
-  }
-  for (const auto& object : builder.objects()) {
-    if (object->destroyed_ || !object->activeInHierarchy_) continue;
-    for (std::size_t i = 0; i < object->components_.size(); ++i)
-      componentEnabledChanged(*object->components_[i]);
-  }
+  activateNewObjects(builder.objects());
   for (const auto& object : builder.objects())
     if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
   logInfo("Scene loaded: {}", name);
