@@ -630,7 +630,9 @@ void Engine::resumeRoutines() {
         ready = time_.frameCount > promise.frame;
         break;
       case Routine::promise_type::Kind::Load:
-        ready = !promise.load || promise.load->isDone;
+        // A finished load is let go at once, so it is looked up, never read through.
+        ready = std::none_of(backgroundLoads_.begin(), backgroundLoads_.end(),
+                             [&promise](const auto& op) { return op.get() == promise.load; });
         break;
     }
     if (!ready) continue;
