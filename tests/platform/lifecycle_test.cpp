@@ -9,6 +9,29 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// Takes its target down with it.
+class Doomsayer : public Component {
+ public:
+  Handle<GameObject> target;
+  void onDestroyed() override {
+    if (GameObject* t = target.get()) engine().destroy(*t);
+  }
+  static void describe(TypeBuilder<Doomsayer>& t) { t.field("target", &Doomsayer::target); }
+};
+const AutoRegister<Doomsayer> doomsayerType("Doomsayer");
+
+// Notes, when created, what it finds below itself.
+class ChildSeeker : public Component {
+ public:
+  void onCreated() override {
+    const Probe* below = gameObject().getComponentInChildren<Probe>();
+    Probe::journal().push_back(below ? "seeker sees " + below->gameObject().name()
+                                     : "seeker sees nothing");
+  }
+  static void describe(TypeBuilder<ChildSeeker>&) {}
+};
+const AutoRegister<ChildSeeker> seekerType("ChildSeeker");
+
 class LifecycleTest : public EngineTest {
  protected:
   void SetUp() override { Probe::journal().clear(); }
@@ -76,6 +99,12 @@ TEST_F(LifecycleTest, InstantiatedTemplateIsCreatedDuringTheCall) {
               1e-4f);
 }
 
+TEST_F(LifecycleTest, InstantiatedRootSeesItsActiveChildrenWhenCreated) {
+  ASSERT_TRUE(load(R"({"objects": []})"));
+  ASSERT_NE(engine().instantiate("test_seeker", {}, glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_THAT(journal(), ElementsAre("seeker sees found", "found created", "found enabled"));
+}
+
 TEST_F(LifecycleTest, SurvivorsKeepTheirStateAcrossLoadsOthersAreDestroyed) {
   ASSERT_TRUE(load(R"({"objects": [
     {"id": 1, "name": "keeper", "survives": true, "components": [{"type": "Probe"}]},
@@ -110,6 +139,35 @@ TEST_F(LifecycleTest, HandlesReadEmptyAfterDestructionAtTheEndOfTheFrame) {
   EXPECT_FALSE(child);
   EXPECT_FALSE(probe);
   EXPECT_EQ(probe.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedByADestructionMomentGetsItsOwnMoments) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"id": 1, "name": "first", "components": [{"type": "Doomsayer", "fields": {"target": 2}}]},
+    {"id": 2, "name": "second", "components": [{"type": "Probe"}]},
+    {"id": 3, "name": "kid", "parent": 2, "components": [{"type": "Probe"}]}]})"));
+  engine().runFrame();
+  journal().clear();
+  engine().destroy(*engine().findObject("first"));
+  engine().runFrame();
+  EXPECT_THAT(journal(), ElementsAre("second update", "kid update", "second disabled",
+                                     "second destroyed", "kid disabled", "kid destroyed"));
+  journal().clear();
+  engine().runFrame();  // nothing of theirs is left in the frame lists
+  EXPECT_TRUE(journal().empty());
+  EXPECT_EQ(engine().findObject("kid", true), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedAloneStillEndsWhenADestructionMomentTakesItsObject) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"id": 1, "name": "first", "components": [{"type": "Doomsayer", "fields": {"target": 2}}]},
+    {"id": 2, "name": "second", "components": [{"type": "Probe"}]}]})"));
+  engine().runFrame();
+  journal().clear();
+  engine().destroy(*engine().findObject("second")->getComponent<Probe>());
+  engine().destroy(*engine().findObject("first"));
+  engine().runFrame();
+  EXPECT_THAT(journal(), ElementsAre("second update", "second disabled", "second destroyed"));
 }
 
 TEST_F(LifecycleTest, DelayedDestructionCountsGameTime) {

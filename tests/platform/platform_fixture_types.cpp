@@ -27,6 +27,13 @@ Routine Probe::everyFrame() {
   }
 }
 
+Routine Probe::loadThenNote(std::string scene) {
+  // The routine keeps no handle of its own on the load.
+  const LoadOperation* load = engine().loadSceneInBackground(scene).get();
+  co_await WaitLoad{load};
+  note("loaded " + engine().activeSceneName());
+}
+
 namespace {
 const AutoRegister<Probe> probeType("Probe");
 const AutoRegister<EarlyProbe> earlyType("EarlyProbe");

@@ -34,6 +34,7 @@ class Probe : public Component {
   Routine waitThenNote(double seconds);
   Routine waitRealThenNote(double seconds);
   Routine everyFrame();
+  Routine loadThenNote(std::string scene);
 
   template <class T>
   static void describeProbe(TypeBuilder<T>& t) {

@@ -131,6 +131,19 @@ TEST_F(BackgroundLoadTest, ProgressClimbsToNinetyPercentThenWaitsForActivation) 
   EXPECT_NE(engine().findObject("far-probe"), nullptr);
 }
 
+TEST_F(BackgroundLoadTest, RoutineWaitsOnALoadItDoesNotKeep) {
+  Probe::journal().clear();
+  ASSERT_TRUE(load(R"({"objects": [{"id": 1, "name": "keeper", "survives": true,
+                                    "components": [{"type": "Probe"}]}]})",
+                   "Here"));
+  Probe* keeper = engine().findObject("keeper")->getComponent<Probe>();
+  keeper->startRoutine(keeper->loadThenNote("Far"));
+  engine().runFrames(3);
+  EXPECT_EQ(engine().activeSceneName(), "Here");
+  engine().runFrame();
+  EXPECT_EQ(Probe::journal().back(), "keeper loaded Far");
+}
+
 TEST_F(BackgroundLoadTest, RefusedFileLeavesTheSceneAndNamesFileObjectAndField) {
   ASSERT_TRUE(load(R"({"objects": [{"id": 1, "name": "keep"}]})", "Here"));
   EXPECT_FALSE(engine().loadSceneNow("Broken"));

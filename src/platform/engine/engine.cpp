@@ -160,6 +160,21 @@ void Engine::activateNewObject(GameObject& object) {
     componentEnabledChanged(*object.components_[i]);
 }
 
+void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+  // Hierarchy flags first, so that created moments see the new objects as they will be.
+  for (const auto& object : objects) {
+    bool active = object->activeSelf_;
+    for (const GameObject* p = object->parent(); p && active; p = p->parent())
+      active = p->activeSelf_;
+    object->activeInHierarchy_ = active;
+  }
+  for (const auto& object : objects) {
+    if (object->destroyed_ || !object->activeInHierarchy_) continue;
+    for (std::size_t i = 0; i < object->components_.size(); ++i)
+      componentEnabledChanged(*object->components_[i]);
+  }
+}
+
 void Engine::componentEnabledChanged(Component& c) {
   GameObject& object = c.gameObject();
   if (c.destroyed_ || object.destroyed_) return;
@@ -313,7 +328,7 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
   root->transform().setRotation(rotation);
   root->survivesLoads_ = false;
   for (const auto& object : builder.objects()) adopt(object);
-  for (const auto& object : builder.objects()) activateNewObject(*object);
+  activateNewObjects(builder.objects());
   return root;
 }
 
@@ -360,18 +375,7 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
   unloadScene();
   activeScene_ = name;
   for (const auto& object : builder.objects()) adopt(object);
-  // Hierarchy flags first, so that created moments see the whole scene as it will be.
-  for (const auto& object : builder.objects()) {
-    const GameObject* parent = object->parent();
-    bool active = object->activeSelf_;
-    for (const GameObject* p = parent; p && active; p = p->parent()) active = p->activeSelf_;
-    object->activeInHierarchy_ = active;
-  }
-  for (const auto& object : builder.objects()) {
-    if (object->destroyed_ || !object->activeInHierarchy_) continue;
-    for (std::size_t i = 0; i < object->components_.size(); ++i)
-      componentEnabledChanged(*object->components_[i]);
-  }
+  activateNewObjects(builder.objects());
   for (const auto& object : builder.objects())
     if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
   logInfo("Scene loaded: {}", name);
@@ -626,7 +630,9 @@ void Engine::resumeRoutines() {
         ready = time_.frameCount > promise.frame;
         break;
       case Routine::promise_type::Kind::Load:
-        ready = !promise.load || promise.load->isDone;
+        // A finished load is let go at once, so it is looked up, never read through.
+        ready = std::none_of(backgroundLoads_.begin(), backgroundLoads_.end(),
+                             [&promise](const auto& op) { return op.get() == promise.load; });
         break;
     }
     if (!ready) continue;
@@ -665,11 +671,12 @@ void Engine::runDestruction() {
       c->destroyed_ = true;
       removeComponent(*c);
     }
+    object->inScene_ = false;  // done with in this round
   }
   std::vector<std::shared_ptr<Component>> loose = std::move(componentsToRemove_);
   componentsToRemove_.clear();
   for (const auto& c : loose)
-    if (!c->gameObject().destroyed_) removeComponent(*c);
+    if (c->gameObject().inScene_) removeComponent(*c);
 
   auto gone = [](Component* c) { return c->destroyed_; };
   std::erase_if(updateList_, gone);
@@ -678,14 +685,14 @@ void Engine::runDestruction() {
   std::erase_if(ikList_, gone);
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
   for (const auto& object : doomed) {
-    if (object->parent_ && !object->parent_->destroyed_)
+    // A parent doomed by the moments above keeps its list until its own turn comes.
+    if (object->parent_ && object->parent_->inScene_)
       std::erase(object->parent_->children_, object.get());
     object->parent_ = nullptr;
     object->children_.clear();
-    object->inScene_ = false;
   }
-  std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
-  // Moments above may have destroyed more.
+  // Only this round's objects go; those the moments above destroyed have their moments next.
+  std::erase_if(objects_, [](const auto& o) { return !o->inScene_; });
   if (destructionPending_) runDestruction();
 }
 

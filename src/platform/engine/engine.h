@@ -150,6 +150,8 @@ class Engine {
   void componentEnabledChanged(Component& component);
   void adopt(std::shared_ptr<GameObject> object);
   void activateNewObject(GameObject& object);
+  // Objects built together (a scene or a template): hierarchy flags, then their moments.
+  void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
   std::uint64_t nextSerial() { return ++serial_; }
 
  private:
