@@ -362,6 +362,11 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 bool Engine::loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
                                const std::string& fileLabel) {
+  if (inFrame_) {
+    logError("Scene \"{}\" not loaded: a scene built in code cannot replace the scene mid-frame",
+             name);
+    return false;
+  }
   return commitScene(scene, name, fileLabel);
 }
 
