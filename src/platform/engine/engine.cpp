@@ -142,22 +142,15 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
   }
+  // A new object has no components yet: only its hierarchy flag needs settling.
+  ref.activeInHierarchy_ = ref.activeSelf_ && (!parent || parent->activeInHierarchy_);
   adopt(std::move(object));
-  activateNewObject(ref);
   return ref;
 }
 
 void Engine::adopt(std::shared_ptr<GameObject> object) {
   object->inScene_ = true;
   objects_.push_back(std::move(object));
-}
-
-void Engine::activateNewObject(GameObject& object) {
-  const GameObject* parent = object.parent();
-  object.activeInHierarchy_ = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
-  if (!object.activeInHierarchy_) return;
-  for (std::size_t i = 0; i < object.components_.size(); ++i)
-    componentEnabledChanged(*object.components_[i]);
 }
 
 void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
@@ -195,7 +188,7 @@ void Engine::componentEnabledChanged(Component& c) {
   }
 }
 
-void Engine::objectActivationChanged(GameObject& object, bool /*nowActive*/) {
+void Engine::objectActivationChanged(GameObject& object) {
   // Settle the hierarchy flags of the whole subtree first, then run the moments, parents first.
   std::vector<GameObject*> changed;
   std::vector<GameObject*> stack{&object};

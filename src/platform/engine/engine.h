@@ -146,10 +146,9 @@ class Engine {
   bool hasQuit() const { return quit_; }
 
   // ---- used by components and the scene builder
-  void objectActivationChanged(GameObject& object, bool nowActive);
+  void objectActivationChanged(GameObject& object);
   void componentEnabledChanged(Component& component);
   void adopt(std::shared_ptr<GameObject> object);
-  void activateNewObject(GameObject& object);
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
   void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
   std::uint64_t nextSerial() { return ++serial_; }

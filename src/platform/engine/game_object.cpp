@@ -13,7 +13,7 @@ GameObject::GameObject(Engine& engine, std::string name)
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this, active);
+  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this);
 }
 
 bool GameObject::isDescendantOf(const GameObject& ancestor) const {
@@ -44,7 +44,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     transform_.setLocalScale(local);
   }
   // The hierarchy state may change with the new parent.
-  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this, activeSelf_);
+  if (inScene_ && !destroyed_) engine_->objectActivationChanged(*this);
 }
 
 Component* GameObject::getComponent(const TypeDesc& type) const {
