@@ -8,9 +8,6 @@ namespace sp {
 // and stops to shoot once close enough. He steps once per physics step.
 class EnemyAI : public EnemySoldier {
  public:
-  static constexpr float kRemoveDelay = 2.2f;
-  static constexpr float kHeadShotTextDelay = 2.0f;
-
   float shootingDistance = 30;
   Handle<GameObject> shooting;  // the rifle's pose while shooting
 

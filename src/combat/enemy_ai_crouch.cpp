@@ -45,20 +45,7 @@ void EnemyAICrouch::holdPosition() {
 void EnemyAICrouch::checkDeath() {
   const auto bar = healthBarValue();
   if (!bar || *bar > 1 || oneTimeCheck) return;
-  const bool headshot = takeHeadshot();
-  const int count = countKill();
-  setGunShow(false);
-  changeAnimatorBool(headshot ? "isHeadshot" : "isDead", true);
-  setHealthBarActive(false);
-  disableBoxCollider();
-  setKinematic(true);
-  logInfo("EnemyDeath{}", count);
-  isDead = true;
-  invoke("destroyBody", kRemoveDelay);
-  // Scheduled as on the other kinds; this kind has no such operation, so it finds nothing to run.
-  if (headshot) invoke("headShotText", kHeadShotTextDelay);
-  play(zombieDeathSound);
-  oneTimeCheck = true;
+  dieCountingFirst(false);
 }
 
 void EnemyAICrouch::Damage(int damageAmount) {

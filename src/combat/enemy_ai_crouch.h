@@ -9,8 +9,6 @@ namespace sp {
 // and steps every frame.
 class EnemyAICrouch : public EnemySoldier {
  public:
-  static constexpr float kRemoveDelay = 2.2f;
-  static constexpr float kHeadShotTextDelay = 2.0f;
   static constexpr float kHitReactionTime = 0.5f;
 
   float shootingDistance = 30;

@@ -136,20 +136,7 @@ void EnemyAIPOSChanger::changeStateToCrouch() {
 }
 
 void EnemyAIPOSChanger::die() {
-  const bool headshot = takeHeadshot();
-  const int count = countKill();
-  setGunShow(false);
-  changeAnimatorBool(headshot ? "isHeadshot" : "isDead", true);
-  setHealthBarActive(false);
-  disableBoxCollider();
-  setAgentEnabled(false);
-  setKinematic(true);
-  logInfo("EnemyDeath{}", count);
-  isDead = true;
-  invoke("destroyBody", kRemoveDelay);
-  if (headshot) invoke("headShotText", kHeadShotTextDelay);
-  play(zombieDeathSound);
-  oneTimeCheck = true;
+  dieCountingFirst(true);
 }
 
 void EnemyAIPOSChanger::Damage(int damageAmount) {

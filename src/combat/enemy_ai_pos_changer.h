@@ -13,8 +13,6 @@ class EnemyAIPOSChanger : public EnemySoldier {
   static constexpr float kBoutLength = 4.0f;
   static constexpr float kMoveLength = 2.3f;
   static constexpr float kHideLength = 2.3f;
-  static constexpr float kRemoveDelay = 2.2f;
-  static constexpr float kHeadShotTextDelay = 2.0f;
   static constexpr float kHitReactionTime = 0.5f;
 
   Handle<GameObject> shooting;  // the rifle's pose while shooting

@@ -103,6 +103,24 @@ std::optional<float> EnemySoldier::healthBarValue() {
   return std::nullopt;
 }
 
+void EnemySoldier::dieCountingFirst(bool stopAgent) {
+  const bool headshot = takeHeadshot();
+  const int count = countKill();
+  setGunShow(false);
+  changeAnimatorBool(headshot ? "isHeadshot" : "isDead", true);
+  setHealthBarActive(false);
+  disableBoxCollider();
+  if (stopAgent) setAgentEnabled(false);
+  setKinematic(true);
+  logInfo("EnemyDeath{}", count);
+  isDead = true;
+  invoke("destroyBody", kRemoveDelay);
+  // The crouching kind has no such operation, so there the call finds nothing to run.
+  if (headshot) invoke("headShotText", kHeadShotTextDelay);
+  play(zombieDeathSound);
+  oneTimeCheck = true;
+}
+
 void EnemySoldier::setHealthBarValue(float value) {
   if (Slider* bar = enemyHealthbar.get()) bar->setValue(value);
 }

@@ -23,6 +23,9 @@ class Slider;
 // are made of. Each kind writes its own step, hit reaction and death in its own order.
 class EnemySoldier : public EnemyAlertable, public HitReceiver {
  public:
+  static constexpr float kRemoveDelay = 2.2f;
+  static constexpr float kHeadShotTextDelay = 2.0f;
+
   Handle<GamePlayManager> gpm;
   Handle<GameObject> target;
   Handle<MuzzleFire> muzzleFire;
@@ -71,6 +74,9 @@ class EnemySoldier : public EnemyAlertable, public HitReceiver {
   static int countKill();
   // Whether this death is a head shot; the flag is consumed.
   static bool takeHeadshot();
+  // The death of the kinds that count their kill first (crouching and position-changing);
+  // `stopAgent` switches the navigation agent off before the body turns kinematic.
+  void dieCountingFirst(bool stopAgent);
   static bool headshotPending();
 };
 
