@@ -4,8 +4,12 @@
 
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/asset_check.h"
+#include "app/autopilot/campaign.h"
 #include "app/components_listing.h"
 #include "app/headless_run.h"
 #include "app/script_runner.h"
@@ -24,6 +28,11 @@ int runCommandLine(int argc, char** argv) {
                  "Folder of the saved progress (default $SADDLE_PATROL_DATA, else "
                  "$XDG_DATA_HOME/saddle-patrol, else ~/.local/share/saddle-patrol)");
   app.add_option("--frame-time", options.frameTime, "Real seconds per frame (default 1/60)");
+  app.add_flag("--offline", options.offline, "Run without an internet connection");
+  std::vector<std::string> adFaults;
+  app.add_option("--ads", adFaults,
+                 "A fault of the simulated ad networks, as after `ads` in a script (repeatable): "
+                 "--ads \"primary init-fail always\" --ads \"video skip\"");
 
   CLI::App* script = app.add_subcommand(
       "script", "Run a scenario script that plays the game and checks what the player sees");
@@ -39,6 +48,26 @@ int runCommandLine(int argc, char** argv) {
 
   CLI::App* components = app.add_subcommand(
       "components", "List every component type and static class with its fields and operations");
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Build every scene and template (or the named ones) without running them and list every "
+      "problem: references, operations, delayed calls, list lengths");
+  CheckOptions checkOptions;
+  check->add_option("NAME", checkOptions.names, "Scenes or templates to check (default: all)");
+  check->add_option("--assets", checkOptions.assetsDir,
+                    "The assets folder (default $SP_ASSETS, else the source tree's assets/)");
+  CLI::App* campaign = app.add_subcommand(
+      "campaign", "Play the missions from a fresh start through the player's controls alone");
+  autopilot::CampaignOptions campaignOptions;
+  std::string missions = "1-12";
+  std::string campaignDataDir, campaignReport;
+  campaign->add_option("--missions", missions, "The missions to play, A-B (default 1-12)");
+  campaign->add_option("--mount", campaignOptions.mount, "The mount to ride, 1 to 3 (default 1)");
+  campaign->add_option("--seed", campaignOptions.seed, "Seed of the random draws (default 0)");
+  campaign->add_option("--data-dir", campaignDataDir,
+                       "Folder of the saved progress (default: a fresh temporary folder)");
+  campaign->add_option("--report", campaignReport, "Write the JSON Lines timeline to this file");
+  campaign->add_flag("--realtime", campaignOptions.realtime, "Pace the frames to the clock");
   app.require_subcommand(0, 1);
 
   try {
@@ -50,11 +79,28 @@ int runCommandLine(int argc, char** argv) {
     if (!scriptDataDir.empty()) scriptOptions.dataDir = scriptDataDir;
     return script::runScript(scriptFile, scriptOptions, std::cout);
   }
+  if (campaign->parsed()) {
+    if (!autopilot::parseMissionRange(missions, campaignOptions.firstMission,
+                                      campaignOptions.lastMission)) {
+      std::cerr << "--missions " << missions << ": expected A-B or A, within 1-12\n";
+      return 2;
+    }
+    if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
+    if (!campaignReport.empty()) campaignOptions.report = campaignReport;
+    return autopilot::runCampaign(campaignOptions, std::cout);
+  }
+  if (check->parsed()) return checkAssets(checkOptions, std::cout) == 0 ? 0 : 1;
   if (components->parsed()) {
     listComponents(std::cout);
     return 0;
   }
   if (!dataDir.empty()) options.dataDir = dataDir;
+  for (const auto& fault : adFaults) {
+    std::vector<std::string> words;
+    std::istringstream in(fault);
+    for (std::string word; in >> word;) words.push_back(word);
+    options.adFaults.push_back(std::move(words));
+  }
   return runHeadless(options);
 }
 

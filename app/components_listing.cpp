@@ -8,12 +8,14 @@ namespace sp {
 
 void listComponents(std::ostream& out) {
   for (const auto& [name, type] : Registry::instance().all()) {
-    out << name << "\n";
+    out << name;
+    if (!type.sourceFile.empty()) out << " (" << type.sourceFile << ")";
+    out << "\n";
     for (const auto& field : type.fields)
       out << "  field " << field.name << " " << field.kind << "\n";
     for (const auto& op : type.ops) {
       out << "  op " << op.name;
-      if (op.arg != ArgKind::None) out << " " << argKindName(op.arg);
+      for (ArgKind kind : op.args) out << " " << argKindName(kind);
       out << "\n";
     }
   }

@@ -1,5 +1,8 @@
 #include "app/headless_run.h"
 
+#include <fmt/ranges.h>
+
+#include "app/ad_faults.h"
 #include "app/game_start.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -12,7 +15,13 @@ int runHeadless(const HeadlessOptions& options) {
   config.seed = options.seed;
   config.frameTime = options.frameTime;
   config.dataDir = resolveDataDir(options.dataDir);
+  config.internetReachable = !options.offline;
   Engine engine(config);
+  for (const auto& fault : options.adFaults)
+    if (auto error = applyAdFault(fault, adSimulation(engine)); !error.empty()) {
+      logError("--ads {}: {}", fmt::join(fault, " "), error);
+      return 2;
+    }
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
   if (!launchGame(engine)) return 1;
   if (options.frames)

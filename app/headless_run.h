@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sp {
 
@@ -12,9 +13,13 @@ struct HeadlessOptions {
   std::uint64_t seed = 0;
   std::optional<std::string> dataDir;
   double frameTime = 1.0 / 60.0;
+  bool offline = false;  // the device has no internet connection
+  // Fault settings of the simulated ad networks, each as the words after `ads` in a script.
+  std::vector<std::vector<std::string>> adFaults;
 };
 
-// Starts the game at its first scene and runs frames, printing the log; quits at the end.
+// Starts the game at its first scene and runs frames, printing the log; quits at the end. An
+// ad fault that cannot be read is reported and the run does not start (exit status 2).
 int runHeadless(const HeadlessOptions& options);
 
 }  // namespace sp

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/script_compare.h"
+#include "app/script_operand.h"
 #include "app/script_parser.h"
 #include "app/script_paths.h"
 #include "app/script_runner.h"
+#include "app/script_words.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
@@ -15,11 +17,11 @@ namespace sp::script {
 namespace {
 
 constexpr double kDefaultUntilLimit = 60;
-constexpr double kMaxSeconds = 1e7;
 constexpr std::int64_t kMaxFrames = 1'000'000'000;
-constexpr const char* kQuitMessage = "the application has quit; restart starts it again";
+}  // namespace
 
 std::string parseSeconds(const std::string& word, double& out) {
+  constexpr double kMaxSeconds = 1e7;
   Value value;
   if (auto error = parseValue(word, value); !error.empty()) return error;
   if (!value.toNumber(out)) return fmt::format("{} is not a number of seconds", word);
@@ -38,33 +40,27 @@ std::string parseName(const std::string& word, std::string& out) {
   return {};
 }
 
-// Scene names are file names inside the scenes folder, never a way out of it.
-bool isPlainSceneName(const std::string& name) {
-  return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
-}
-
-struct AdSwitch {
-  std::string_view kind;
-  std::string_view failure;
-  bool AdSimulation::*flag;
-};
-
-constexpr AdSwitch kAdSwitches[] = {
-    {"consent", "error", &AdSimulation::consentError},
-    {"primary", "init-fail", &AdSimulation::primaryInitFails},
-    {"primary", "no-fill", &AdSimulation::primaryNoFill},
-    {"secondary", "off", &AdSimulation::secondaryOff},
-    {"video", "skip", &AdSimulation::videoSkipped},
-};
-
-}  // namespace
-
 ScriptRunner::Outcome ScriptRunner::advance(const Words& words) {
-  if (words.size() != 2) return failed("usage: advance SECONDS");
+  if (words.size() == 3 && words[1] == "clock") return advanceClock(words[2]);
+  if (words.size() != 2) return failed("usage: advance SECONDS or advance clock HOURS");
   if (!running()) return failed(kQuitMessage);
   double seconds = 0;
   if (auto error = parseSeconds(words[1], seconds); !error.empty()) return failed(error);
   runFrames(framesFor(seconds, engine_->time().frameTime));
+  return done();
+}
+
+ScriptRunner::Outcome ScriptRunner::advanceClock(const std::string& word) {
+  constexpr double kMaxHours = 1e6;
+  Value value;
+  double hours = 0;
+  if (auto error = parseValue(word, value); !error.empty()) return failed(error);
+  if (!value.toNumber(hours)) return failed(fmt::format("{} is not a number of hours", word));
+  if (std::abs(hours) > kMaxHours)
+    return failed(fmt::format("{} hours is too far (at most {} either way)", word, kMaxHours));
+  if (!running()) return failed(kQuitMessage);
+  engine_->wallClock().advance(std::chrono::duration_cast<WallClock::Duration>(
+      std::chrono::duration<double, std::ratio<3600>>(hours)));
   return done();
 }
 
@@ -88,9 +84,9 @@ ScriptRunner::Outcome ScriptRunner::until(const Words& words) {
   if (pos + 2 > words.size()) return failed(kUsage);
   const auto op = parseCompareOp(words[pos]);
   if (!op) return failed(fmt::format("{} is not a comparison (== != < <= > >=)", words[pos]));
-  Value expected;
-  if (auto error = parseValue(words[pos + 1], expected); !error.empty()) return failed(error);
-  pos += 2;
+  ++pos;
+  Operand operand;
+  if (auto error = parseOperand(words, pos, operand); !error.empty()) return failed(error);
   double limit = kDefaultUntilLimit;
   if (pos < words.size()) {
     if (words[pos] != "within" || pos + 2 != words.size()) return failed(kUsage);
@@ -102,13 +98,17 @@ ScriptRunner::Outcome ScriptRunner::until(const Words& words) {
   const std::string within = fmt::format("within {} s", describeValue(Value(limit)));
   std::string why;
   for (long long frame = 0;; ++frame) {
+    std::string error;
     Place place;
-    if (auto error = resolvePlace(*engine_, path, place); !error.empty()) {
+    Value expected;
+    error = resolvePlace(*engine_, path, place);
+    if (error.empty()) error = resolveOperand(*engine_, operand, expected);
+    if (!error.empty()) {
       why = fmt::format("{} ({})", error, within);
     } else {
       const Value found = place.read();
       bool holds = false;
-      if (auto error = compareValues(found, *op, expected, holds); !error.empty())
+      if (error = compareValues(found, *op, expected, holds, place.vectors); !error.empty())
         why = fmt::format("{} ({})", error, within);
       else if (holds)
         return done();
@@ -127,7 +127,7 @@ ScriptRunner::Outcome ScriptRunner::scene(const Words& words) {
   if (words.size() != 2) return failed("usage: scene NAME");
   std::string name;
   if (auto error = parseName(words[1], name); !error.empty()) return failed(error);
-  if (!isPlainSceneName(name))
+  if (!isSceneName(name))
     return failed(fmt::format("\"{}\" is not a scene name (no folders, no leading dot)", name));
   if (!running()) return failed(kQuitMessage);
   if (auto error = loadScene(name); !error.empty()) return failed(error);
@@ -138,12 +138,15 @@ ScriptRunner::Outcome ScriptRunner::set(const Words& words) {
   std::size_t pos = 1;
   Path path;
   if (auto error = parsePath(words, pos, path); !error.empty()) return failed(error);
-  if (pos + 1 != words.size()) return failed("usage: set PATH VALUE");
-  Value value;
-  if (auto error = parseValue(words[pos], value); !error.empty()) return failed(error);
+  if (pos >= words.size()) return failed("usage: set PATH VALUE");
+  Operand operand;
+  if (auto error = parseOperand(words, pos, operand); !error.empty()) return failed(error);
+  if (pos != words.size()) return failed("usage: set PATH VALUE");
   if (!running()) return failed(kQuitMessage);
   Place place;
   if (auto error = resolvePlace(*engine_, path, place); !error.empty()) return failed(error);
+  Value value;
+  if (auto error = resolveOperand(*engine_, operand, value); !error.empty()) return failed(error);
   if (!place.write) return failed(fmt::format("{} cannot be written", path.text));
   if (auto error = place.write(value); !error.empty())
     return failed(fmt::format("{}: {}", path.text, error));
@@ -154,10 +157,12 @@ ScriptRunner::Outcome ScriptRunner::call(const Words& words) {
   std::size_t pos = 1;
   Path path;
   if (auto error = parsePath(words, pos, path); !error.empty()) return failed(error);
-  if (pos + 1 < words.size()) return failed("usage: call PATH.OPERATION [ARGUMENT]");
-  Value arg;
-  if (pos < words.size())
+  std::vector<Value> args;
+  for (; pos < words.size(); ++pos) {
+    Value arg;
     if (auto error = parseValue(words[pos], arg); !error.empty()) return failed(error);
+    args.push_back(std::move(arg));
+  }
   if (!running()) return failed(kQuitMessage);
   OpTarget target;
   std::string op;
@@ -168,7 +173,7 @@ ScriptRunner::Outcome ScriptRunner::call(const Words& words) {
       target.component ? target.component->gameObject().shared_from_this() : nullptr;
   const auto keepComponent = target.component ? target.component->shared_from_this() : nullptr;
   void* self = target.component ? static_cast<void*>(target.component) : nullptr;
-  if (auto error = callOp(*target.type, self, op, arg); !error.empty()) return failed(error);
+  if (auto error = callOp(*target.type, self, op, args); !error.empty()) return failed(error);
   return done();
 }
 
@@ -234,25 +239,6 @@ ScriptRunner::Outcome ScriptRunner::net(const Words& words) {
     return failed("usage: net on|off");
   reachable_ = words[1] == "on";
   if (engine_) engine_->app().setInternetReachable(reachable_);
-  return done();
-}
-
-ScriptRunner::Outcome ScriptRunner::ads(const Words& words) {
-  constexpr const char* kUsage =
-      "usage: ads reset, or ads consent error | primary init-fail | primary no-fill | "
-      "secondary off | video skip";
-  if (words.size() == 2 && words[1] == "reset") {
-    ads_.reset();
-  } else if (words.size() == 3) {
-    const AdSwitch* chosen = nullptr;
-    for (const auto& s : kAdSwitches)
-      if (words[1] == s.kind && words[2] == s.failure) chosen = &s;
-    if (!chosen) return failed(kUsage);
-    ads_.*(chosen->flag) = true;
-  } else {
-    return failed(kUsage);
-  }
-  if (engine_) adSimulation(*engine_) = ads_;
   return done();
 }
 

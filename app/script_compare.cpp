@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
 namespace sp::script {
 namespace {
 
@@ -42,6 +45,41 @@ bool isEquality(CompareOp op) {
   return op == CompareOp::Equal || op == CompareOp::NotEqual;
 }
 
+bool sameCoordinates(const glm::vec3& a, const glm::vec3& b) {
+  for (int i = 0; i < 3; ++i) {
+    // Far from the origin a float cannot hold a thousandth: there its size sets the tolerance.
+    const double size = std::max(std::abs(double{a[i]}), std::abs(double{b[i]}));
+    const double tolerance = std::max(kVectorTolerance, kRelativeTolerance * size);
+    if (std::abs(double{a[i]} - double{b[i]}) > tolerance) return false;
+  }
+  return true;
+}
+
+bool sameRotation(const glm::vec3& a, const glm::vec3& b) {
+  // The angle of the turn from one to the other, from a form that stays exact for small angles.
+  const glm::dquat turn =
+      glm::conjugate(glm::dquat(quatFromEuler(a))) * glm::dquat(quatFromEuler(b));
+  const double sine = std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+  const double degrees = glm::degrees(2 * std::atan2(sine, std::abs(turn.w)));
+  return degrees <= kVectorTolerance;
+}
+
+// The object a reference leads to; nullptr for an empty value or a reference to nothing.
+// Returns false when the value is no reference at all.
+bool referencedObject(const Value& v, const GameObject*& out) {
+  out = nullptr;
+  if (v.empty()) return true;
+  if (const auto* o = v.as<Handle<GameObject>>()) {
+    out = o->get();
+    return true;
+  }
+  if (const auto* c = v.as<Handle<Component>>()) {
+    if (const Component* component = c->get()) out = &component->gameObject();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<CompareOp> parseCompareOp(std::string_view word) {
@@ -72,7 +110,8 @@ const char* compareOpText(CompareOp op) {
   return "?";
 }
 
-std::string compareValues(const Value& found, CompareOp op, const Value& expected, bool& holds) {
+std::string compareValues(const Value& found, CompareOp op, const Value& expected, bool& holds,
+                          VectorMeaning vectors) {
   holds = false;
   if (isNumber(found) && isNumber(expected)) {
     const auto* fi = found.as<std::int64_t>();
@@ -92,6 +131,22 @@ std::string compareValues(const Value& found, CompareOp op, const Value& expecte
   if (fb && eb) {
     if (!isEquality(op)) return "true and false can only be compared with == or !=";
     holds = ordered(op, false, *fb == *eb);
+    return {};
+  }
+  const auto* fv = found.as<glm::vec3>();
+  const auto* ev = expected.as<glm::vec3>();
+  if (fv && ev) {
+    if (!isEquality(op)) return "vectors can only be compared with == or !=";
+    const bool same =
+        vectors == VectorMeaning::EulerAngles ? sameRotation(*fv, *ev) : sameCoordinates(*fv, *ev);
+    holds = ordered(op, false, same);
+    return {};
+  }
+  const GameObject* fo = nullptr;
+  const GameObject* eo = nullptr;
+  if (referencedObject(found, fo) && referencedObject(expected, eo)) {
+    if (!isEquality(op)) return "references can only be compared with == or !=";
+    holds = ordered(op, false, fo == eo);
     return {};
   }
   const auto* fs = found.as<std::string>();
@@ -115,6 +170,8 @@ std::string describeValue(const Value& value) {
       return fmt::format("{}", asFloat);
     return fmt::format("{:.7g}", *d);
   }
+  if (const auto* v = value.as<glm::vec3>()) return fmt::format("[{}, {}, {}]", v->x, v->y, v->z);
+  if (value.empty()) return "none";
   return value.describe();
 }
 

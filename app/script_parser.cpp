@@ -5,13 +5,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+
+#include "app/script_input_paths.h"
 
 namespace sp::script {
 namespace {
 
 constexpr const char* kPathForms =
-    "TYPE.FIELD, TYPE#NAME.FIELD, store.KEY, object \"NAME\".active, time.scale, time.game, "
-    "audio.paused or scene";
+    "TYPE.FIELD, TYPE#NAME.FIELD, store.KEY, store.saves, object \"NAME\".active, "
+    "object \"NAME\" exists, time.scale, time.game, audio.paused, app.openedUrl, clock.utc, "
+    "scene, ads.WHAT or input.axis \"NAME\"";
 
 // Reads a quoted text starting at word[i] (the opening quote); i ends past the closing quote.
 bool readQuoted(std::string_view word, std::size_t& i, std::string& out) {
@@ -110,9 +114,57 @@ std::string parseObject(const std::vector<std::string>& words, std::size_t& pos,
       return fmt::format("{}: expected object \"NAME\".active", out.text);
     out.segments.push_back(pieces[i].text);
   }
-  if (out.segments.empty())
+  if (out.segments.empty()) {
+    if (pos < words.size() && words[pos] == "exists") {
+      out.kind = Path::Kind::ObjectExists;
+      out.text += " exists";
+      ++pos;
+      return {};
+    }
     return fmt::format("{}: say what to read of the object, as in object \"NAME\".active",
                        out.text);
+  }
+  return {};
+}
+
+// .bool and .trigger name an animator parameter in the quoted word that follows them.
+std::string parseParameter(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
+  if (out.segments.empty() || (out.segments.back() != "bool" && out.segments.back() != "trigger"))
+    return {};
+  if (pos >= words.size() || !words[pos].starts_with('"')) return {};
+  std::string name;
+  if (auto error = unquote(words[pos], name); !error.empty()) return error;
+  if (name.empty()) return fmt::format("{}: the parameter name is empty", out.text);
+  out.text += " " + words[pos++];
+  out.parameter = std::move(name);
+  return {};
+}
+
+// [x, y, z] or [x, y]: finite numbers that fit a float.
+std::string parseVector(std::string_view word, Value& out) {
+  constexpr const char* kForm = "a vector is written [x, y, z]";
+  if (!word.ends_with(']')) return fmt::format("{}: {}", word, kForm);
+  std::string_view inside = word.substr(1, word.size() - 2);
+  std::vector<float> numbers;
+  while (true) {
+    const auto comma = inside.find(',');
+    std::string_view piece = inside.substr(0, comma);
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t'))
+      piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    Value number;
+    double d = 0;
+    if (!parseValue(piece, number).empty() || !number.toNumber(d))
+      return fmt::format("{}: \"{}\" is not a number ({})", word, piece, kForm);
+    if (std::abs(d) > std::numeric_limits<float>::max())
+      return fmt::format("{}: {} is too large", word, piece);
+    numbers.push_back(static_cast<float>(d));
+    if (comma == std::string_view::npos) break;
+    inside.remove_prefix(comma + 1);
+  }
+  if (numbers.size() != 2 && numbers.size() != 3)
+    return fmt::format("{}: {} (two or three numbers)", word, kForm);
+  out = Value(glm::vec3(numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 0.0f));
   return {};
 }
 
@@ -123,6 +175,7 @@ std::string splitWords(std::string_view line, std::vector<std::string>& out) {
   std::string current;
   bool inWord = false;
   bool inQuote = false;
+  bool inBracket = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (inQuote) {
@@ -132,7 +185,7 @@ std::string splitWords(std::string_view line, std::vector<std::string>& out) {
       } else if (c == '"') {
         inQuote = false;
       }
-    } else if (c == ' ' || c == '\t') {
+    } else if ((c == ' ' || c == '\t') && !inBracket) {
       if (inWord) out.push_back(std::move(current));
       current.clear();
       inWord = false;
@@ -140,9 +193,12 @@ std::string splitWords(std::string_view line, std::vector<std::string>& out) {
       current += c;
       inWord = true;
       if (c == '"') inQuote = true;
+      if (c == '[') inBracket = true;
+      if (c == ']') inBracket = false;
     }
   }
   if (inQuote) return "a quote is not closed";
+  if (inBracket) return "a bracket is not closed";
   if (inWord) out.push_back(std::move(current));
   return {};
 }
@@ -166,6 +222,7 @@ std::string parseValue(std::string_view word, Value& out) {
     out = Value(std::move(text));
     return {};
   }
+  if (word.starts_with('[')) return parseVector(word, out);
   if (word == "true" || word == "false") {
     out = Value(word == "true");
     return {};
@@ -194,6 +251,10 @@ std::string parseValue(std::string_view word, Value& out) {
   return fmt::format("{} is not a value (a number, true, false or \"text\")", word);
 }
 
+bool isSceneName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
+}
+
 std::string parsePath(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
   out = Path{};
   if (pos >= words.size()) return fmt::format("a path is missing ({})", kPathForms);
@@ -201,8 +262,18 @@ std::string parsePath(const std::vector<std::string>& words, std::size_t& pos, P
   out.text = word;
   if (word == "object") {
     out.kind = Path::Kind::Object;
-    return parseObject(words, pos, out);
+    if (auto error = parseObject(words, pos, out); !error.empty()) return error;
+    return parseParameter(words, pos, out);
   }
+  if (word == "store.saves") {
+    out.kind = Path::Kind::StoreSaves;
+    return {};
+  }
+  if (word == "app.openedUrl") {
+    out.kind = Path::Kind::OpenedUrl;
+    return {};
+  }
+  if (word.starts_with("app.")) return fmt::format("{} is not a path: use app.openedUrl", word);
   if (word.starts_with("store.")) {
     if (auto error = unquote(std::string_view(word).substr(6), out.head); !error.empty())
       return error;
@@ -213,6 +284,11 @@ std::string parsePath(const std::vector<std::string>& words, std::size_t& pos, P
       out.text += " exists";
       ++pos;
     }
+    return {};
+  }
+  if (word.starts_with("ads.")) {
+    out.kind = Path::Kind::Ads;
+    out.head = word.substr(4);
     return {};
   }
   if (word == "time.scale") {
@@ -227,12 +303,18 @@ std::string parsePath(const std::vector<std::string>& words, std::size_t& pos, P
     out.kind = Path::Kind::AudioPaused;
     return {};
   }
+  if (word == "clock.utc") {
+    out.kind = Path::Kind::ClockUtc;
+    return {};
+  }
   if (word == "scene") {
     out.kind = Path::Kind::Scene;
     return {};
   }
+  if (std::string error; parseInputPath(words, pos, out, error)) return error;
   out.kind = Path::Kind::Member;
-  return parseMember(word, out);
+  if (auto error = parseMember(word, out); !error.empty()) return error;
+  return parseParameter(words, pos, out);
 }
 
 }  // namespace sp::script

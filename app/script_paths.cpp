@@ -1,19 +1,29 @@
 #include "app/script_paths.h"
 
+#include "app/script_ads.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "app/script_input_paths.h"
+#include "app/script_object_words.h"
+#include "app/script_service_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
 #include "platform/engine/ui.h"
+#include "platform/packages/reward_time_text.h"
 
 namespace sp::script {
 namespace {
 
-constexpr const char* kReferenceWords = ".active, .text, .value, .fill or .interactable";
+constexpr const char* kReferenceWords =
+    ".active, .text, .value, .fill, .interactable, .position, .localPosition, .rotation, .scale, "
+    ".enabled, .bool \"NAME\" or .trigger \"NAME\"";
+
+using Parameter = std::optional<std::string>;
 
 // What the walk along a path has reached so far.
 struct Cursor {
@@ -55,7 +65,7 @@ Cursor cursorFor(const Value& value, Place place, std::string where) {
   return next;
 }
 
-Place fieldPlace(const FieldDesc* field, Handle<Component> owner, bool isStatic) {
+Place fieldPlace(const FieldDesc* field, const Handle<Component>& owner, bool isStatic) {
   Place place;
   place.read = [field, owner, isStatic]() -> Value {
     if (isStatic) return field->get(nullptr);
@@ -97,24 +107,13 @@ std::string widgetPlace(GameObject& object, Component* self, const char* widgetN
   return {};
 }
 
-// .active, .text, .value, .fill, .interactable of an object (or of a component's object).
-// Returns false when `word` is not one of them.
-bool referenceWord(GameObject& object, Component* self, std::string_view word, Place& out,
-                   std::string& error) {
+// .active, .text, .value, .fill, .interactable and the words of script_object_words.h, of an
+// object (or of a component's object). Returns false when `word` is not one of them.
+bool referenceWord(GameObject& object, Component* self, std::string_view word,
+                   const Parameter& parameter, Place& out, std::string& error) {
   if (word == "active") {
-    Handle<GameObject> handle(&object);
-    out.read = [handle]() -> Value {
-      GameObject* o = handle.get();
-      return o ? Value(o->activeInHierarchy()) : Value();
-    };
-    out.write = [handle](const Value& v) -> std::string {
-      bool active = false;
-      if (auto e = FieldTraits<bool>::fromValue(v, active); !e.empty()) return e;
-      GameObject* o = handle.get();
-      if (!o) return "the object is gone";
-      o->setActive(active);
-      return {};
-    };
+    flagPlace(object, &GameObject::activeInHierarchy, &GameObject::setActive, "the object is gone",
+              out);
     return true;
   }
   if (word == "text") {
@@ -155,14 +154,16 @@ bool referenceWord(GameObject& object, Component* self, std::string_view word, P
         out);
     return true;
   }
-  return false;
+  return objectWord(object, self, word, parameter, out, error);
 }
 
-std::string stepField(const Cursor& at, const std::string& segment, Cursor& next, bool& found) {
+std::string stepField(const Cursor& at, const std::string& segment, const Parameter& parameter,
+                      Cursor& next, bool& found) {
   found = false;
   const FieldDesc* field = at.type->field(segment);
   if (!field) return {};
   found = true;
+  if (parameter) return fmt::format("{}.{} is a field: it takes no parameter", at.where, segment);
   const bool isStatic = at.kind == Cursor::Kind::Static;
   Place place = fieldPlace(field, at.component, isStatic);
   Value value = place.read();
@@ -171,10 +172,11 @@ std::string stepField(const Cursor& at, const std::string& segment, Cursor& next
 }
 
 std::string stepReferenceWord(GameObject& object, Component* self, const Cursor& at,
-                              const std::string& segment, Cursor& next, bool& found) {
+                              const std::string& segment, const Parameter& parameter, Cursor& next,
+                              bool& found) {
   Place place;
   std::string error;
-  found = referenceWord(object, self, segment, place, error);
+  found = referenceWord(object, self, segment, parameter, place, error);
   if (!found || !error.empty()) return error;
   Value value = place.read();
   next = cursorFor(value, std::move(place), at.where + "." + segment);
@@ -182,11 +184,13 @@ std::string stepReferenceWord(GameObject& object, Component* self, const Cursor&
   return {};
 }
 
-std::string step(const Cursor& at, const std::string& segment, Cursor& next) {
+// `parameter` belongs to the path's last segment only.
+std::string step(const Cursor& at, const std::string& segment, const Parameter& parameter,
+                 Cursor& next) {
   bool found = false;
   switch (at.kind) {
     case Cursor::Kind::Static: {
-      auto error = stepField(at, segment, next, found);
+      auto error = stepField(at, segment, parameter, next, found);
       if (!found) return fmt::format("{} has no field \"{}\"", at.type->name, segment);
       return error;
     }
@@ -196,14 +200,15 @@ std::string step(const Cursor& at, const std::string& segment, Cursor& next) {
       // Reached through a reference, the reference words come first; on the named type itself,
       // its own fields do.
       if (at.viaReference) {
-        auto error = stepReferenceWord(self->gameObject(), self, at, segment, next, found);
+        auto error =
+            stepReferenceWord(self->gameObject(), self, at, segment, parameter, next, found);
         if (found) return error;
-        error = stepField(at, segment, next, found);
+        error = stepField(at, segment, parameter, next, found);
         if (found) return error;
       } else {
-        auto error = stepField(at, segment, next, found);
+        auto error = stepField(at, segment, parameter, next, found);
         if (found) return error;
-        error = stepReferenceWord(self->gameObject(), self, at, segment, next, found);
+        error = stepReferenceWord(self->gameObject(), self, at, segment, parameter, next, found);
         if (found) return error;
       }
       return fmt::format("{} has no field \"{}\" (and it is not one of {})", at.type->name, segment,
@@ -212,7 +217,7 @@ std::string step(const Cursor& at, const std::string& segment, Cursor& next) {
     case Cursor::Kind::Object: {
       GameObject* object = at.object.get();
       if (!object) return fmt::format("{}: the object is gone", at.where);
-      auto error = stepReferenceWord(*object, nullptr, at, segment, next, found);
+      auto error = stepReferenceWord(*object, nullptr, at, segment, parameter, next, found);
       if (found) return error;
       return fmt::format("{} is an object: read {} of it, not \"{}\"", at.where, kReferenceWords,
                          segment);
@@ -281,7 +286,10 @@ std::string walk(Engine& engine, const Path& path, std::size_t segmentCount, Cur
   if (auto error = baseCursor(engine, path, out); !error.empty()) return error;
   for (std::size_t i = 0; i < segmentCount; ++i) {
     Cursor next;
-    if (auto error = step(out, path.segments[i], next); !error.empty()) return error;
+    const bool last = i + 1 == path.segments.size();
+    if (auto error = step(out, path.segments[i], last ? path.parameter : Parameter(), next);
+        !error.empty())
+      return error;
     out = std::move(next);
   }
   return {};
@@ -346,6 +354,27 @@ std::string resolvePlace(Engine& engine, const Path& path, Place& out) {
     case Path::Kind::Scene:
       out.read = [&engine] { return Value(engine.activeSceneName()); };
       return {};
+    case Path::Kind::Input:
+      return resolveInputPlace(engine, path, out);
+    case Path::Kind::Ads:
+      return resolveAdPlace(engine, path.head, out);
+    case Path::Kind::ObjectExists:
+    case Path::Kind::StoreSaves:
+    case Path::Kind::OpenedUrl:
+      return resolveServicePlace(engine, path, out);
+    case Path::Kind::ClockUtc:
+      out.read = [&engine] { return Value(formatRewardTime(engine.wallClock().now())); };
+      out.write = [&engine](const Value& v) -> std::string {
+        std::string text;
+        if (auto e = FieldTraits<std::string>::fromValue(v, text); !e.empty()) return e;
+        const auto time = parseRewardTime(text);
+        if (!time)
+          return fmt::format("\"{}\" is not a date and time like \"2026-12-24T09:00:00+00:00\"",
+                             text);
+        engine.wallClock().set(*time);
+        return {};
+      };
+      return {};
     case Path::Kind::Member:
     case Path::Kind::Object:
       break;
@@ -360,6 +389,7 @@ std::string resolveOpTarget(Engine& engine, const Path& path, OpTarget& out, std
   out = OpTarget{};
   if ((path.kind != Path::Kind::Member && path.kind != Path::Kind::Object) || path.segments.empty())
     return fmt::format("{} has no operations: name TYPE.OPERATION", path.text);
+  if (path.parameter) return fmt::format("{} is a value, not an operation", path.text);
   Cursor cursor;
   if (auto error = walk(engine, path, path.segments.size() - 1, cursor); !error.empty())
     return error;

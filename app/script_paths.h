@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script_compare.h"
 #include "app/script_parser.h"
 #include "platform/engine/value.h"
 
@@ -23,6 +24,7 @@ struct Place {
   std::function<Value()> read;
   // Returns an error text, empty on success; empty function when the place is read-only.
   std::function<std::string(const Value&)> write;
+  VectorMeaning vectors = VectorMeaning::Coordinates;  // how a vector read here is compared
 };
 
 std::string resolvePlace(Engine& engine, const Path& path, Place& out);

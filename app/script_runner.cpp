@@ -9,6 +9,7 @@
 
 #include "app/game_start.h"
 #include "app/script_parser.h"
+#include "app/script_service_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -51,6 +52,7 @@ const std::vector<std::pair<std::string_view, ScriptRunner::Command>>& ScriptRun
       {"expect", &ScriptRunner::expect},   {"log", &ScriptRunner::log},
       {"net", &ScriptRunner::net},         {"ads", &ScriptRunner::ads},
       {"restart", &ScriptRunner::restart}, {"quit", &ScriptRunner::quit},
+      {"goto", &ScriptRunner::goTo},       {"hold", &ScriptRunner::hold},
   };
   return table;
 }
@@ -88,7 +90,9 @@ std::string ScriptRunner::startGame() {
   const std::size_t mark = logLines().size();
   try {
     engine_ = std::make_unique<Engine>(config);
+    engine_->system<SaveCounter>();  // before the first scene, so that it sees every save
     adSimulation(*engine_) = ads_;
+    engine_->wallClock().restore(clock_);
     if (launchGame(*engine_, options_.firstScene)) return {};
   } catch (const std::exception& e) {
     return fmt::format("the game could not start: {}", e.what());
@@ -101,6 +105,7 @@ void ScriptRunner::endGame() {
   if (!engine_) return;
   try {
     if (!engine_->hasQuit()) engine_->quit();
+    clock_ = engine_->wallClock().setting();
     if (auto records = recordedAnalytics(*engine_))
       earlierAnalytics_.insert(earlierAnalytics_.end(), records->begin(), records->end());
   } catch (const std::exception& e) {
@@ -149,6 +154,7 @@ ScriptResult ScriptRunner::run(std::string_view label, std::string_view text) {
   earlierAnalytics_.clear();
   reachable_ = true;
   ads_.reset();
+  clock_ = {};
   std::string error;
   if (!prepareDataDir(error)) {
     out_ << label << ": " << error << "\n";

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script_compare.h"
 #include "app/script_hooks.h"
+#include "platform/engine/wall_clock.h"
 #include "platform/sdk/ad_simulation.h"
 
 namespace sp {
@@ -72,6 +74,7 @@ class ScriptRunner {
   std::string loadScene(const std::string& name);
 
   Outcome advance(const Words& words);
+  Outcome advanceClock(const std::string& word);
   Outcome frames(const Words& words);
   Outcome until(const Words& words);
   Outcome scene(const Words& words);
@@ -83,14 +86,19 @@ class ScriptRunner {
   Outcome leave(const Words& words);
   Outcome trigger(const Words& words, TriggerChange change);
   Outcome expect(const Words& words);
-  Outcome expectLog(const Words& words, std::size_t pos, bool negated);
+  Outcome expectLog(const Words& words, std::size_t pos, bool negated, bool errorsOnly);
   Outcome expectAnalytics(const Words& words, std::size_t pos, bool negated);
   Outcome expectProgression(const Words& words, std::size_t pos, bool negated);
+  Outcome expectSceneRefused(const Words& words, std::size_t pos);
+  static Outcome countOutcome(std::int64_t found, CompareOp op, std::int64_t expected,
+                              const std::string& what);
   Outcome log(const Words& words);
   Outcome net(const Words& words);
   Outcome ads(const Words& words);
   Outcome restart(const Words& words);
   Outcome quit(const Words& words);
+  Outcome goTo(const Words& words);
+  Outcome hold(const Words& words);
   std::optional<std::vector<AnalyticsEvent>> analytics();
 
   ScriptOptions options_;
@@ -100,6 +108,7 @@ class ScriptRunner {
   std::unique_ptr<Engine> engine_;
   bool reachable_ = true;
   AdSimulation ads_;
+  WallClock::Setting clock_;                      // the device's clock, carried across restarts
   std::vector<AnalyticsEvent> earlierAnalytics_;  // from the processes before a restart
 };
 

@@ -21,8 +21,8 @@ void OrbitCam::onLateUpdate() {
   if (!centre) return;
   Engine& e = engine();
   if (e.input().pointer(0)) {
-    velocityX += xSpeed * VirtualInput::axis("Mouse X") * 0.02f;
-    velocityY += ySpeed * VirtualInput::axis("Mouse Y") * 0.02f;
+    velocityX += xSpeed * VirtualInput::of(engine()).axis("Mouse X") * 0.02f;
+    velocityY += ySpeed * VirtualInput::of(engine()).axis("Mouse Y") * 0.02f;
   }
   rotationYAxis += velocityX;
   rotationXAxis -= velocityY;

@@ -2,6 +2,7 @@
 
 #include "cameras/camera_math.h"
 #include "cameras/freeze_rotation.h"
+#include "platform/engine/field_checks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registration.h"
 
@@ -43,7 +44,7 @@ void SmoothMouseLook::onUpdate() {
 }
 
 void SmoothMouseLook::describe(TypeBuilder<SmoothMouseLook>& t) {
-  t.field("axes", &SmoothMouseLook::axes);
+  t.field("axes", &SmoothMouseLook::axes, EnumUpTo<RotationAxes>{RotationAxes::MouseY});
   t.field("minimumX", &SmoothMouseLook::minimumX);
   t.field("maximumX", &SmoothMouseLook::maximumX);
   t.field("minimumY", &SmoothMouseLook::minimumY);

@@ -18,9 +18,7 @@ void ZoomInZoomOut::onStart() {
 void ZoomInZoomOut::onUpdate() {
   Camera* camera = mainCamera.get();
   if (!camera) {
-    if (!reportedMissingCamera)
-      logError("ZoomInZoomOut on \"{}\": no camera on the object", gameObject().name());
-    reportedMissingCamera = true;
+    problems_.error("ZoomInZoomOut on \"{}\": no camera on the object", gameObject().name());
     return;
   }
   const auto& touches = engine().input().touches();

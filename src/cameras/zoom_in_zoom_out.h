@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -30,7 +31,7 @@ class ZoomInZoomOut : public Component {
   float touchesPrevPosDifference = 0;
   float touchesCurPosDifference = 0;
   float zoomModifier = 0;
-  bool reportedMissingCamera = false;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

@@ -16,10 +16,8 @@ void AimScript::onLateUpdate() {
   GameObject* bone = chest.get();
   GameObject* aim = Target.get();
   if (!bone || !aim) {
-    if (!reported_)
-      logError("AimScript on \"{}\": {}; the arm is left as animated", gameObject().name(),
-               bone ? "no Target" : "no animator with a right lower arm");
-    reported_ = true;
+    problems_.error("AimScript on \"{}\": {}; the arm is left as animated", gameObject().name(),
+                    bone ? "no Target" : "no animator with a right lower arm");
     return;
   }
   Transform& arm = bone->transform();

@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -25,7 +26,7 @@ class AimScript : public Component {
  private:
   Handle<Animator> anim;
   Handle<GameObject> chest;  // the right lower arm, whatever the name says
-  bool reported_ = false;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

@@ -113,7 +113,6 @@ void EnemyAI::describe(TypeBuilder<EnemyAI>& t) {
   t.field("shootingDistance", &EnemyAI::shootingDistance);
   t.field("shooting", &EnemyAI::shooting);
   t.op("notHitted", &EnemyAI::notHitted);
-  t.op("headShotText", &EnemyAI::headShotText);
 }
 
 namespace {

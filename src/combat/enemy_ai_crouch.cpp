@@ -2,6 +2,7 @@
 
 #include "combat/enemy_soldier_describe.h"
 #include "platform/engine/log.h"
+#include "platform/engine/saturating.h"
 
 namespace sp {
 
@@ -55,7 +56,7 @@ void EnemyAICrouch::Damage(int damageAmount) {
   alertCheck = true;
   refreshTarget();
   setHealthBarActive(true);
-  currentHealth = lowered(currentHealth, damageAmount);
+  currentHealth = saturatingSub(currentHealth, damageAmount);
   setHealthBarValue(static_cast<float>(currentHealth));
   if (!headshotPending()) {
     logInfo("isHit");
@@ -74,6 +75,7 @@ void EnemyAICrouch::describe(TypeBuilder<EnemyAICrouch>& t) {
   t.field("shootingDistance", &EnemyAICrouch::shootingDistance);
   t.field("currentHealth", &EnemyAICrouch::currentHealth);
   t.op("notHitted", &EnemyAICrouch::notHitted);
+  t.schedules({"notHitted"});
 }
 
 namespace {

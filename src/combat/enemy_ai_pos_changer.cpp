@@ -1,9 +1,8 @@
 #include "combat/enemy_ai_pos_changer.h"
 
-#include <limits>
-
 #include "combat/enemy_soldier_describe.h"
 #include "platform/engine/log.h"
+#include "platform/engine/saturating.h"
 #include "platform/packages/nav_agent.h"
 
 namespace sp {
@@ -76,7 +75,7 @@ void EnemyAIPOSChanger::goTo(const Handle<GameObject>& place, const char* placeN
   if (nav) nav->setEnabled(true);
   GameObject* spot = place.get();
   if (!spot) {
-    reportOnce(
+    problems_.errorText(
         fmt::format("Enemy \"{}\": no {}; he stays where he is", gameObject().name(), placeName));
     return;
   }
@@ -97,7 +96,7 @@ void EnemyAIPOSChanger::detectedOutofRange() {
 void EnemyAIPOSChanger::changeState() {
   if (!isDead) {
     const int current = counter;
-    if (counter < std::numeric_limits<int>::max()) ++counter;
+    counter = saturatingAdd(counter, 1);
     const Handle<GameObject>* place = &des1;
     const char* line = "checkStateDefault";
     const char* placeName = "des1";
@@ -147,7 +146,7 @@ void EnemyAIPOSChanger::Damage(int damageAmount) {
   refreshTarget();
   alertCheck = true;
   setHealthBarActive(true);
-  currentHealth = lowered(currentHealth, damageAmount);
+  currentHealth = saturatingSub(currentHealth, damageAmount);
   setHealthBarValue(static_cast<float>(currentHealth));
   if (headshotPending()) return;
   logInfo("isHit");
@@ -173,7 +172,7 @@ void EnemyAIPOSChanger::describe(TypeBuilder<EnemyAIPOSChanger>& t) {
   t.op("changeStateToCrouch", &EnemyAIPOSChanger::changeStateToCrouch);
   t.op("detectedOutofRange", &EnemyAIPOSChanger::detectedOutofRange);
   t.op("notHitted", &EnemyAIPOSChanger::notHitted);
-  t.op("headShotText", &EnemyAIPOSChanger::headShotText);
+  t.schedules({"changeState", "detectedOutofRange", "changeStateToCrouch", "notHitted"});
 }
 
 namespace {

@@ -15,7 +15,7 @@ void EnemyAlertable::changeAnimatorBool(const std::string& boolName, bool state)
   if (auto* animator = getComponent<Animator>())
     animator->setBool(boolName, state);
   else
-    reportOnce(fmt::format("Enemy \"{}\" has no animator", gameObject().name()));
+    problems_.errorText(fmt::format("Enemy \"{}\" has no animator", gameObject().name()));
 }
 
 void EnemyAlertable::alert() {
@@ -29,22 +29,17 @@ void EnemyAlertable::alertFellows() {
     GameObject* fellow = enemyFellow[i].get();
     ColliderDetection* receiver = fellow ? fellow->getComponent<ColliderDetection>() : nullptr;
     if (!receiver) {
-      reportOnce(fellow ? fmt::format("Enemy \"{}\": fellow {} (\"{}\") has no ColliderDetection; "
-                                      "skipped",
-                                      gameObject().name(), i, fellow->name())
-                        : fmt::format("Enemy \"{}\": fellow {} is missing; skipped",
-                                      gameObject().name(), i));
+      problems_.errorText(
+          fellow
+              ? fmt::format("Enemy \"{}\": fellow {} (\"{}\") has no ColliderDetection; "
+                            "skipped",
+                            gameObject().name(), i, fellow->name())
+              : fmt::format("Enemy \"{}\": fellow {} is missing; skipped", gameObject().name(), i));
       continue;
     }
     receiver->fellowEnemies = true;
     receiver->fellowEnemyCalled();
   }
-}
-
-void EnemyAlertable::reportOnce(const std::string& problem) {
-  if (std::find(reported_.begin(), reported_.end(), problem) != reported_.end()) return;
-  reported_.push_back(problem);
-  logError(problem);
 }
 
 bool isEnemyTag(const std::string& tag) {

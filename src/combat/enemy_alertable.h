@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 
 namespace sp {
@@ -35,13 +36,8 @@ class EnemyAlertable : public Component {
 
   // Sets every fellow's receiver and calls it, in list order.
   void alertFellows();
-  // Logs a problem with the scene data the first time it is seen on this enemy.
-  void reportOnce(const std::string& problem);
-
   bool fellowDetected = false;  // alerts the fellows on every step from now on; never cleared
-
- private:
-  std::vector<std::string> reported_;
+  ProblemLog problems_;         // problems with the scene data, each logged once per enemy
 };
 
 // The enemy component of the kind that `object`'s tag names, looked up on `object` (and, with
@@ -54,6 +50,7 @@ void EnemyAlertable::describeAlertable(TypeBuilder<T>& t) {
   t.field("playerDetected", &EnemyAlertable::playerDetected);
   t.field("alertCheck", &EnemyAlertable::alertCheck);
   t.field("enemyFellow", &EnemyAlertable::enemyFellow);
+  t.op("changeAnimatorBool", &EnemyAlertable::changeAnimatorBool);
 }
 
 }  // namespace sp

@@ -1,7 +1,6 @@
 #include "combat/enemy_soldier.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "combat/collider_detection.h"
 #include "combat/muzzle_fire.h"
@@ -9,6 +8,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/saturating.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -21,7 +21,8 @@ void EnemySoldier::onStart() {
   if (auto* manager = engine().findObjectOfType<GamePlayManager>())
     gpm = Handle<GamePlayManager>(manager);
   else
-    reportOnce(fmt::format("Enemy \"{}\": no GamePlayManager in the scene", gameObject().name()));
+    problems_.errorText(
+        fmt::format("Enemy \"{}\": no GamePlayManager in the scene", gameObject().name()));
   refreshTarget();
 }
 
@@ -36,7 +37,7 @@ void EnemySoldier::refreshTarget() {
 bool EnemySoldier::measureDistance() {
   GameObject* player = target.get();
   if (!player) {
-    reportOnce(fmt::format("Enemy \"{}\" has no target", gameObject().name()));
+    problems_.errorText(fmt::format("Enemy \"{}\" has no target", gameObject().name()));
     return false;
   }
   distance = glm::distance(transform().position(), player->transform().position());
@@ -47,8 +48,8 @@ void EnemySoldier::snapRifle(const Handle<GameObject>& anchor, const char* ancho
   GameObject* gun = rifle.get();
   GameObject* pose = anchor.get();
   if (!gun || !pose) {
-    reportOnce(fmt::format("Enemy \"{}\": no {}; the rifle stays where it is", gameObject().name(),
-                           gun ? anchorName : "rifle"));
+    problems_.errorText(fmt::format("Enemy \"{}\": no {}; the rifle stays where it is",
+                                    gameObject().name(), gun ? anchorName : "rifle"));
     return;
   }
   gun->transform().setRotation(pose->transform().rotation());
@@ -59,7 +60,7 @@ void EnemySoldier::setGunShow(bool show) {
   if (MuzzleFire* gun = muzzleFire.get())
     gun->shouldShow = show;
   else
-    reportOnce(fmt::format("Enemy \"{}\" has no gun", gameObject().name()));
+    problems_.errorText(fmt::format("Enemy \"{}\" has no gun", gameObject().name()));
 }
 
 void EnemySoldier::faceTarget() {
@@ -70,12 +71,13 @@ void EnemySoldier::setKinematic(bool kinematic) {
   if (auto* body = getComponent<RigidBody>())
     body->isKinematic = kinematic;
   else
-    reportOnce(fmt::format("Enemy \"{}\" has no rigid body", gameObject().name()));
+    problems_.errorText(fmt::format("Enemy \"{}\" has no rigid body", gameObject().name()));
 }
 
 NavAgent* EnemySoldier::agent() {
   auto* found = getComponent<NavAgent>();
-  if (!found) reportOnce(fmt::format("Enemy \"{}\" has no navigation agent", gameObject().name()));
+  if (!found)
+    problems_.errorText(fmt::format("Enemy \"{}\" has no navigation agent", gameObject().name()));
   return found;
 }
 
@@ -90,7 +92,7 @@ void EnemySoldier::disableBoxCollider() {
     box->setEnabled(false);
     return;
   }
-  reportOnce(fmt::format("Enemy \"{}\" has no box collider", gameObject().name()));
+  problems_.errorText(fmt::format("Enemy \"{}\" has no box collider", gameObject().name()));
 }
 
 void EnemySoldier::setHealthBarActive(bool active) {
@@ -99,7 +101,7 @@ void EnemySoldier::setHealthBarActive(bool active) {
 
 std::optional<float> EnemySoldier::healthBarValue() {
   if (Slider* bar = enemyHealthbar.get()) return bar->value();
-  reportOnce(fmt::format("Enemy \"{}\" has no health bar", gameObject().name()));
+  problems_.errorText(fmt::format("Enemy \"{}\" has no health bar", gameObject().name()));
   return std::nullopt;
 }
 
@@ -133,15 +135,8 @@ void EnemySoldier::play(const Handle<AudioSource>& sound) {
   if (AudioSource* source = sound.get()) source->play();
 }
 
-int EnemySoldier::lowered(int health, int amount) {
-  const auto result = static_cast<long long>(health) - amount;
-  return static_cast<int>(std::clamp<long long>(result, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-
 int EnemySoldier::countKill() {
-  if (GameConstants::enemyDeadCount < std::numeric_limits<int>::max())
-    ++GameConstants::enemyDeadCount;
+  GameConstants::enemyDeadCount = saturatingAdd(GameConstants::enemyDeadCount, 1);
   return GameConstants::enemyDeadCount;
 }
 

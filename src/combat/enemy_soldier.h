@@ -68,8 +68,6 @@ class EnemySoldier : public EnemyAlertable, public HitReceiver {
   void setHealthBarValue(float value);
   void switchOffOwnReceiver();
   static void play(const Handle<AudioSource>& sound);
-  // Hit points after a hit, kept within the range of int whatever the amount.
-  static int lowered(int health, int amount);
   // Adds this soldier's kill to the mission's count and returns the new count.
   static int countKill();
   // Whether this death is a head shot; the flag is consumed.

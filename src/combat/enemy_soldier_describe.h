@@ -28,6 +28,8 @@ void EnemySoldier::describeSoldier(TypeBuilder<T>& t) {
   t.field("zombieDeathSound", &EnemySoldier::zombieDeathSound);
   t.op("Damage", &EnemySoldier::Damage);
   t.op("destroyBody", &EnemySoldier::destroyBody);
+  t.op("headShotText", &EnemySoldier::headShotText);
+  t.schedules({"destroyBody", "headShotText"});
 }
 
 }  // namespace sp

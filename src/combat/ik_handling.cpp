@@ -14,10 +14,8 @@ void IKHandling::onAnimatorIK() {
   Animator* animator = anim.get();
   GameObject* goal = IKTarget.get();
   if (!animator || !goal) {
-    if (!reported_)
-      logError("IKHandling on \"{}\": {}", gameObject().name(),
-               animator ? "no IKTarget" : "no animator");
-    reported_ = true;
+    problems_.error("IKHandling on \"{}\": {}", gameObject().name(),
+                    animator ? "no IKTarget" : "no animator");
     return;
   }
   animator->setIKPositionWeight(IKGoal::RightHand, IKWeight);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -22,7 +23,7 @@ class IKHandling : public Component {
 
  private:
   Handle<Animator> anim;
-  bool reported_ = false;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

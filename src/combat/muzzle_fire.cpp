@@ -1,24 +1,18 @@
 #include "combat/muzzle_fire.h"
 
-#include <limits>
-
 #include "mission/game_play_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/saturating.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace sp {
-namespace {
-
-enum Problem : unsigned { kNoFlash = 1, kNoAim = 2, kNoManager = 4 };
-
-}  // namespace
 
 void MuzzleFire::onStart() {
   if (auto* manager = engine().findObjectOfType<GamePlayManager>())
@@ -50,7 +44,8 @@ void MuzzleFire::shoot() {
   startRoutine(shotEffect());
   GameObject* aim = fpsCam.get();
   if (!aim) {
-    reportOnce(kNoAim, "no aiming object (fpsCam); the shot goes nowhere");
+    problems_.error("MuzzleFire on \"{}\": no aiming object (fpsCam); the shot goes nowhere",
+                    gameObject().name());
     return;
   }
   auto& physics = engine().system<PhysicsWorld>();
@@ -62,9 +57,11 @@ void MuzzleFire::shoot() {
     GamePlayManager* manager = gpm.get();
     GameObject* player = manager ? manager->player.get() : nullptr;
     if (!manager)
-      reportOnce(kNoManager, "no GamePlayManager in the scene; the rider loses nothing");
+      problems_.error(
+          "MuzzleFire on \"{}\": no GamePlayManager in the scene; the rider loses nothing",
+          gameObject().name());
     auto* rider = player ? player->getComponent<RiderController>() : nullptr;
-    if (rider && rider->currentHealth > std::numeric_limits<int>::min()) --rider->currentHealth;
+    if (rider) rider->currentHealth = saturatingSub(rider->currentHealth, 1);
   }
   physics.drawRay(origin, direction * weaponRange, {0, 1, 0});
   if (hit->rigidBody) hit->rigidBody->addForce(-hit->normal * hitForce);
@@ -81,13 +78,7 @@ void MuzzleFire::setFlashActive(bool active) {
   if (GameObject* flash = muzzleFire.get())
     flash->setActive(active);
   else
-    reportOnce(kNoFlash, "no flash object");
-}
-
-void MuzzleFire::reportOnce(unsigned problem, const char* text) {
-  if (reported_ & problem) return;
-  reported_ |= problem;
-  logError("MuzzleFire on \"{}\": {}", gameObject().name(), text);
+    problems_.error("MuzzleFire on \"{}\": no flash object", gameObject().name());
 }
 
 void MuzzleFire::describe(TypeBuilder<MuzzleFire>& t) {
@@ -102,6 +93,7 @@ void MuzzleFire::describe(TypeBuilder<MuzzleFire>& t) {
   t.field("bulletFly", &MuzzleFire::bulletFly);
   t.op("showMuzzleFire", &MuzzleFire::showMuzzleFire);
   t.op("hideMuzzleFire", &MuzzleFire::hideMuzzleFire);
+  t.schedules({"hideMuzzleFire", "showMuzzleFire"});
 }
 
 namespace {

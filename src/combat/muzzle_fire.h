@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -39,13 +40,12 @@ class MuzzleFire : public Component {
   void shoot();
   Routine shotEffect();
   void setFlashActive(bool active);
-  void reportOnce(unsigned problem, const char* text);
 
   float shotDuration = kShotDuration;
   Handle<AudioSource> gunAudio;
   Handle<LineRenderer> laserLine;
   double nextFire = 0;
-  unsigned reported_ = 0;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

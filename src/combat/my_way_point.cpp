@@ -28,17 +28,18 @@ void MyWayPoint::onStart() {
 void MyWayPoint::onUpdate() {
   const GameObject* route = path.get();
   if (!route) {
-    reportOnce(fmt::format("MyWayPoint on \"{}\": no path", gameObject().name()));
+    problems_.errorText(fmt::format("MyWayPoint on \"{}\": no path", gameObject().name()));
     return;
   }
   const auto& points = route->children();
   const int count = static_cast<int>(points.size());
   if (num < 0 || num >= count) {
-    reportOnce(fmt::format("MyWayPoint on \"{}\": point {} is not among the {} points of \"{}\"",
-                           gameObject().name(), num, count, route->name()));
+    problems_.errorText(
+        fmt::format("MyWayPoint on \"{}\": point {} is not among the {} points of \"{}\"",
+                    gameObject().name(), num, count, route->name()));
     return;
   }
-  reported_.clear();
+  problems_.clear();
   const glm::vec3 point = points[static_cast<std::size_t>(num)]->transform().position();
   const float distance = glm::distance(transform().position(), point);
   if (!go) return;
@@ -85,12 +86,6 @@ void MyWayPoint::move1() {
   check = false;
 }
 
-void MyWayPoint::reportOnce(const std::string& problem) {
-  if (problem == reported_) return;
-  reported_ = problem;
-  logError(problem);
-}
-
 void MyWayPoint::describe(TypeBuilder<MyWayPoint>& t) {
   t.field("path", &MyWayPoint::path);
   t.field("waypoints", &MyWayPoint::waypoints);
@@ -103,6 +98,7 @@ void MyWayPoint::describe(TypeBuilder<MyWayPoint>& t) {
   t.field("go", &MyWayPoint::go);
   t.field("reverse", &MyWayPoint::reverse);
   t.op("move1", &MyWayPoint::move1);
+  t.schedules({"move1"});
 }
 
 namespace {

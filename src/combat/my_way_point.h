@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -35,9 +36,8 @@ class MyWayPoint : public Component {
  private:
   void moveToward(const glm::vec3& point);
   int nextPoint(int pointCount);
-  void reportOnce(const std::string& problem);
 
-  std::string reported_;  // the last problem logged, so a lasting fault is logged once
+  ProblemLog problems_;  // cleared once the route is sound again
 };
 
 }  // namespace sp

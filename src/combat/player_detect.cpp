@@ -17,8 +17,8 @@ void PlayerDetect::onUpdate() {
   if (!hit) return;
   physics.drawRay(origin, direction * Range, {0, 1, 0});
   logInfo("RayCast hit is: {}", hit->tag);
-  if (hit->tag == kTagEnemyCrouch) VirtualInput::pressButton("RT");
-  if (hit->tag == kTagEnemyPosChanger) VirtualInput::pressButton("RT");
+  if (hit->tag == kTagEnemyCrouch) VirtualInput::of(engine()).pressButton("RT");
+  if (hit->tag == kTagEnemyPosChanger) VirtualInput::of(engine()).pressButton("RT");
 }
 
 void PlayerDetect::describe(TypeBuilder<PlayerDetect>& t) {

@@ -37,6 +37,7 @@ void AnimationSet::describe(TypeBuilder<AnimationSet>& t) {
   t.field("time", &AnimationSet::time);
   t.op("goBack", &AnimationSet::goBack);
   t.op("goBackAgain", &AnimationSet::goBackAgain);
+  t.schedules({"goBack", "goBackAgain"});
 }
 
 namespace {

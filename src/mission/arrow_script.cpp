@@ -1,11 +1,10 @@
 #include "mission/arrow_script.h"
 
-#include <climits>
-
 #include "mission/game_play_manager.h"
 #include "mission/scene_refs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/saturating.h"
 #include "platform/engine/ui.h"
 #include "state/game_constants.h"
 
@@ -18,7 +17,7 @@ void ArrowScript::setHealthCheck() {
     animator->setTrigger("isDead");
   else
     reportMissing(*this, "the animator of its object");
-  if (GameConstants::enemyDeadCount < INT_MAX) ++GameConstants::enemyDeadCount;
+  GameConstants::enemyDeadCount = saturatingAdd(GameConstants::enemyDeadCount, 1);
   oneTimeCheck = true;
 }
 

@@ -168,6 +168,7 @@ void DestinationPoint::describe(TypeBuilder<DestinationPoint>& t) {
   t.field("timer", &DestinationPoint::timer);
   t.field("oneTimeCheck", &DestinationPoint::oneTimeCheck);
   t.op("Complete", &DestinationPoint::Complete);
+  t.schedules({"Complete"});
 }
 
 namespace {

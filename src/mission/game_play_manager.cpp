@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <climits>
-
 #include "mission/dialog_script.h"
 #include "mission/level_manager.h"
 #include "mission/scene_refs.h"
@@ -12,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/saturating.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_motor.h"
 #include "platform/packages/shooter_input.h"
@@ -24,13 +23,6 @@
 #include "state/stored_settings.h"
 
 namespace sp {
-namespace {
-
-int incremented(int value) {
-  return value < INT_MAX ? value + 1 : value;
-}
-
-}  // namespace
 
 // ---- engine moments
 
@@ -62,9 +54,8 @@ void GamePlayManager::onUpdate() {
   const LevelManager* setup = lm.get();
   if (Text* counter = enemyCounter.get(); counter && setup) {
     counter->text = fmt::format("{} / {}", GameConstants::enemyDeadCount, setup->enemiesPerLevel);
-  } else if (!reportedMissingCounter_) {
-    reportMissing(*this, setup ? "enemyCounter" : "lm");
-    reportedMissingCounter_ = true;
+  } else {
+    problems_.error(*this, setup ? "enemyCounter" : "lm", "is not set in the scene");
   }
   if (GameConstants::isLevelFail && !oneTimeCheck) {
     GameOver();
@@ -163,7 +154,7 @@ void GamePlayManager::nextLevel() {
   KeyValueStore& store = engine().store();
   const int unlocked = store.getInt(GameConstants::unlockedLevels, 0);
   const bool wasHighest = GameConstants::activeLevel >= unlocked;
-  GameConstants::activeLevel = incremented(GameConstants::activeLevel);
+  GameConstants::activeLevel = saturatingAdd(GameConstants::activeLevel, 1);
   if (wasHighest) {
     store.setInt(GameConstants::unlockedLevels, GameConstants::activeLevel);
     store.save();
@@ -204,7 +195,7 @@ void GamePlayManager::toggleRatePanel(bool val) {
       setShown(rateUsPanel, true, *this, "rateUsPanel");
     GameConstants::rateUsCount = 0;
   } else {
-    GameConstants::rateUsCount = incremented(GameConstants::rateUsCount);
+    GameConstants::rateUsCount = saturatingAdd(GameConstants::rateUsCount, 1);
   }
 }
 
@@ -318,7 +309,7 @@ void GamePlayManager::restartGame() {
   playButtonSound();
   engine().setTimeScale(1);
   if (GameConstants::isLevelComplete) {
-    GameConstants::activeLevel -= GameConstants::activeLevel > INT_MIN ? 1 : 0;
+    GameConstants::activeLevel = saturatingSub(GameConstants::activeLevel, 1);
     // A second press before the reload must not step back again.
     GameConstants::isLevelComplete = false;
   }
@@ -495,6 +486,8 @@ void GamePlayManager::describe(TypeBuilder<GamePlayManager>& t) {
   t.op("blockingCheck", &G::blockingCheck);
   t.op("isStrafeActive", &G::isStrafeActive);
   t.op("logGameTime", &G::logGameTime);
+  t.schedules({"endScnee", "LevelComplete", "testing1", "ShowAd", "ChangeScene", "levels",
+               "characters", "game"});
 }
 
 namespace {

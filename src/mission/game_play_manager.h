@@ -5,6 +5,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/log.h"
 
 namespace sp {
 
@@ -139,7 +140,7 @@ class GamePlayManager : public Component {
   bool won_ = false;
   bool complete_ = false;
   bool failed_ = false;
-  bool reportedMissingCounter_ = false;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -191,6 +192,22 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
   t.op("loadPlayer", &L::loadPlayer);
   t.op("loadLevel", &L::loadLevel);
   t.op("ObjectiveEnabled", &L::ObjectiveEnabled);
+  t.schedules({"ObjectiveEnabled"});
+  t.validate([](const L& self, std::vector<std::string>& problems) {
+    constexpr std::size_t kRoots = kMissionCount;
+    constexpr std::size_t kRiders = 3;  // one per mount
+    std::size_t horseStarts = 0;
+    for (const auto& mission : kMissions)
+      if (mission.horseStart != kNoHorse)
+        horseStarts = std::max(horseStarts, static_cast<std::size_t>(mission.horseStart) + 1);
+    requireEntries(self.levels, kRoots, "levels", problems);
+    requireEntries(self.startingPoints, kRoots, "startingPoints", problems);
+    requireEntries(self.startingPointsHorse, horseStarts, "startingPointsHorse", problems);
+    requireEntries(self.HeroMain, kRiders, "HeroMain", problems);
+    requireEntries(self.mainCanvas, kRiders, "mainCanvas", problems);
+    requireEntries(self.mainCam, kRiders, "mainCam", problems);
+    requireEntries(self.ObjectionToHandle, 2, "ObjectionToHandle", problems);
+  });
 }
 
 namespace {

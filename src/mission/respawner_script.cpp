@@ -47,6 +47,10 @@ void respawnerScript::describe(TypeBuilder<respawnerScript>& t) {
   t.field("num", &respawnerScript::num);
   t.field("startPoint", &respawnerScript::startPoint);
   t.op("respawn", &respawnerScript::respawn);
+  t.validate([](const respawnerScript& self, std::vector<std::string>& problems) {
+    requireEntries(self.startPoint, 1, "startPoint", problems);
+    requireTemplate(self, self.submarineEnemy, "submarineEnemy", problems);
+  });
 }
 
 namespace {

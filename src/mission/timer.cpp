@@ -59,9 +59,7 @@ void Timer::countdownStep() {
 void Timer::writeLabel() {
   Text* label = text.get();
   if (!label) {
-    if (!reportedMissingLabel)
-      logError("Timer on \"{}\": text is not set in the scene", gameObject().name());
-    reportedMissingLabel = true;
+    problems_.error("Timer on \"{}\": text is not set in the scene", gameObject().name());
     return;
   }
   label->text = formatCountdown(minutes, seconds);

@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/engine/log.h"
 #include "platform/engine/routine.h"
 
 namespace sp {
@@ -35,7 +36,7 @@ class Timer : public Component {
 
   float minutes = 0;
   float seconds = 0;
-  bool reportedMissingLabel = false;
+  ProblemLog problems_;
 };
 
 }  // namespace sp

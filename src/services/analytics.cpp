@@ -97,9 +97,12 @@ namespace {
 const StaticRegister reg("Analytics", [](StaticBuilder& s) {
   s.op("initialize", &Analytics::initialize)
       .op("LogScreen", &Analytics::LogScreen)
+      .op("LogEvent", &Analytics::LogEvent)
       .op("LogLevelStart", &Analytics::LogLevelStart)
       .op("LogLevelComplete", &Analytics::LogLevelComplete)
       .op("LogLevelFail", &Analytics::LogLevelFail)
+      .op("rewardedVideoFailed", &Analytics::rewardedVideoFailed)
+      .op("rewardGivenToUser", &Analytics::rewardGivenToUser)
       .op("GameOver", &Analytics::GameOver);
 });
 

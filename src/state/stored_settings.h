@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/engine/saturating.h"
+
 namespace sp {
 
 class KeyValueStore;
-
-// Coins and counts are signed 32-bit: a + b held at the nearest end of the range instead of
-// overflowing.
-int saturatingAdd(int a, int b);
 
 // The player's coins ("currency", 0 when never written).
 int coins(const KeyValueStore& store);

@@ -12,7 +12,7 @@ TEST(ComponentsListing, ShowsFieldsWithTheirKindsAndOperationsWithTheirArguments
   std::ostringstream out;
   listComponents(out);
   const std::string text = out.str();
-  EXPECT_NE(text.find("ScriptProbe\n"
+  EXPECT_NE(text.find("ScriptProbe (tests/app/script_test_types.cpp)\n"
                       "  field count int\n"
                       "  field speed float\n"
                       "  field flag bool\n"
@@ -28,17 +28,23 @@ TEST(ComponentsListing, ShowsFieldsWithTheirKindsAndOperationsWithTheirArguments
                       "  op bump\n"
                       "  op add int\n"
                       "  op say text\n"
+                      "  op setUp text int bool\n"
                       "  op quitGame\n"
                       "  op loadOther\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("ScriptState\n  field level int\n  field title text\n  op nextLevel\n"),
+  EXPECT_NE(text.find("ScriptState (tests/app/script_test_types.cpp)\n  field level int\n  field "
+                      "title text\n  op nextLevel\n"),
             std::string::npos)
       << text;
   // Arrays of values that only scene files can wire still name their element kind.
-  EXPECT_NE(text.find("Button\n  field interactable bool\n  field onClick binding[]\n"),
+  EXPECT_NE(text.find("Button (src/platform/engine/ui.cpp)\n  field interactable bool\n  field "
+                      "onClick binding[]\n"),
             std::string::npos)
       << text;
+  // Operations of the game that take several arguments.
+  EXPECT_NE(text.find("  op LogEvent text text float\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  op changeAnimatorBool text bool\n"), std::string::npos) << text;
 }
 
 TEST(CommandLine, SubcommandsRunAndReportTheirStatus) {
@@ -47,7 +53,8 @@ TEST(CommandLine, SubcommandsRunAndReportTheirStatus) {
   char* listArgs[] = {program, components};
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(runCommandLine(2, listArgs), 0);
-  EXPECT_NE(::testing::internal::GetCapturedStdout().find("\nText\n  field text text\n"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                "\nText (src/platform/engine/ui.cpp)\n  field text text\n"),
             std::string::npos);
 
   char script[] = "script";

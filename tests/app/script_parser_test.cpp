@@ -15,6 +15,11 @@ TEST(ScriptWords, SplitAtSpacesOutsideQuotes) {
   ASSERT_EQ(splitWords(R"(expect log "say \"hi\" now")", words), "");
   EXPECT_THAT(words, ElementsAre("expect", "log", R"("say \"hi\" now")"));
   EXPECT_EQ(splitWords("expect log \"open", words), "a quote is not closed");
+  ASSERT_EQ(splitWords("set object \"Rider1\".position [0, 0,  10] ", words), "");
+  EXPECT_THAT(words, ElementsAre("set", "object", "\"Rider1\".position", "[0, 0,  10]"));
+  ASSERT_EQ(splitWords("expect log \"a [b\"", words), "");  // brackets in a text are text
+  EXPECT_THAT(words, ElementsAre("expect", "log", "\"a [b\""));
+  EXPECT_EQ(splitWords("set x [1, 2", words), "a bracket is not closed");
 }
 
 TEST(ScriptValues, ParseEveryLiteralAndRefuseTheRest) {
@@ -23,10 +28,21 @@ TEST(ScriptValues, ParseEveryLiteralAndRefuseTheRest) {
     Value value;
   };
   const Case good[] = {
-      {"0", Value(0)},        {"-12", Value(-12)},           {"+7", Value(7)},
-      {"2.5", Value(2.5)},    {"-0.25", Value(-0.25)},       {".5", Value(0.5)},
-      {"1e3", Value(1000.0)}, {"true", Value(true)},         {"false", Value(false)},
-      {"\"\"", Value("")},    {"\"0 / 2\"", Value("0 / 2")}, {R"("a\"b")", Value("a\"b")},
+      {"0", Value(0)},
+      {"-12", Value(-12)},
+      {"+7", Value(7)},
+      {"2.5", Value(2.5)},
+      {"-0.25", Value(-0.25)},
+      {".5", Value(0.5)},
+      {"1e3", Value(1000.0)},
+      {"true", Value(true)},
+      {"false", Value(false)},
+      {"\"\"", Value("")},
+      {"\"0 / 2\"", Value("0 / 2")},
+      {R"("a\"b")", Value("a\"b")},
+      {"[1, 0, 2.5]", Value(glm::vec3(1, 0, 2.5f))},
+      {"[-1,+2,.5]", Value(glm::vec3(-1, 2, 0.5f))},
+      {"[3, 4]", Value(glm::vec3(3, 4, 0))},
   };
   for (const auto& c : good) {
     Value parsed;
@@ -34,8 +50,27 @@ TEST(ScriptValues, ParseEveryLiteralAndRefuseTheRest) {
     EXPECT_EQ(parsed.describe(), c.value.describe()) << c.word;
     EXPECT_EQ(parsed.data.index(), c.value.data.index()) << c.word;
   }
-  for (const char* bad : {"yes", "1.2.3", "inf", "nan", "--1", "\"open", "\"a\"b", "TRUE", "3x",
-                          "99999999999999999999", "1e999"}) {
+  for (const char* bad : {"yes",
+                          "1.2.3",
+                          "inf",
+                          "nan",
+                          "--1",
+                          "\"open",
+                          "\"a\"b",
+                          "TRUE",
+                          "3x",
+                          "99999999999999999999",
+                          "1e999",
+                          "[]",
+                          "[1]",
+                          "[1, 2, 3, 4]",
+                          "[1, , 2]",
+                          "[1, true, 2]",
+                          "[1, \"2\", 3]",
+                          "[1e39, 0, 0]",
+                          "[1, 2",
+                          "[[1, 2], 3]",
+                          "none"}) {
     Value parsed;
     EXPECT_NE(parseValue(bad, parsed), "") << bad;
   }
@@ -49,6 +84,7 @@ TEST(ScriptPaths, ParseEachForm) {
     std::optional<std::string> objectName;
     std::vector<std::string> segments;
     std::size_t consumed;
+    std::optional<std::string> parameter = {};
   };
   const Case cases[] = {
       {{"GameConstants.activeLevel"}, Path::Kind::Member, "GameConstants", {}, {"activeLevel"}, 1},
@@ -68,6 +104,28 @@ TEST(ScriptPaths, ParseEachForm) {
       {{"time.game"}, Path::Kind::TimeGame, "", {}, {}, 1},
       {{"audio.paused"}, Path::Kind::AudioPaused, "", {}, {}, 1},
       {{"scene", "=="}, Path::Kind::Scene, "", {}, {}, 1},
+      {{"object", "\"Mine 1\"", "exists", "=="}, Path::Kind::ObjectExists, "Mine 1", {}, {}, 3},
+      {{"object", "\"Rider1\".position"}, Path::Kind::Object, "Rider1", {}, {"position"}, 2},
+      {{"store.saves", "exists"}, Path::Kind::StoreSaves, "", {}, {}, 1},
+      {{"store.\"saves\""}, Path::Kind::Store, "saves", {}, {}, 1},
+      {{"app.openedUrl"}, Path::Kind::OpenedUrl, "", {}, {}, 1},
+      {{"Animator#Guard.bool", "\"isDead\"", "=="},
+       Path::Kind::Member,
+       "Animator",
+       "Guard",
+       {"bool"},
+       2,
+       "isDead"},
+      {{"object", "Guard.trigger", "\"is Shoot\""},
+       Path::Kind::Object,
+       "Guard",
+       {},
+       {"trigger"},
+       3,
+       "is Shoot"},
+      // only a quoted word after .bool is its parameter; a field of that name reads as before
+      {{"Animator.bool", "true"}, Path::Kind::Member, "Animator", {}, {"bool"}, 1},
+      {{"Probe.label", "\"x\""}, Path::Kind::Member, "Probe", {}, {"label"}, 1},
   };
   for (const auto& c : cases) {
     Path path;
@@ -78,17 +136,28 @@ TEST(ScriptPaths, ParseEachForm) {
     EXPECT_EQ(path.objectName, c.objectName) << c.words[0];
     EXPECT_EQ(path.segments, c.segments) << c.words[0];
     EXPECT_EQ(pos, c.consumed) << c.words[0];
+    EXPECT_EQ(path.parameter, c.parameter) << c.words[0];
   }
 }
 
 TEST(ScriptPaths, RefuseMalformedOnes) {
-  const std::vector<std::vector<std::string>> bad = {{"GameConstants"}, {"GameConstants."},
-                                                     {"Text#.text"},    {"Text#a#b.text"},
-                                                     {"a..b"},          {"store."},
-                                                     {"object"},        {"object", "\"Panel\""},
-                                                     {"\"quoted\".x"},  {"time"},
-                                                     {"time.now"},      {"audio.volume"},
-                                                     {"Text.\"open"},   {}};
+  const std::vector<std::vector<std::string>> bad = {{"GameConstants"},
+                                                     {"GameConstants."},
+                                                     {"Text#.text"},
+                                                     {"Text#a#b.text"},
+                                                     {"a..b"},
+                                                     {"store."},
+                                                     {"object"},
+                                                     {"object", "\"Panel\""},
+                                                     {"\"quoted\".x"},
+                                                     {"time"},
+                                                     {"time.now"},
+                                                     {"audio.volume"},
+                                                     {"Text.\"open"},
+                                                     {"app.url"},
+                                                     {"app"},
+                                                     {"Animator.bool", "\"\""},
+                                                     {}};
   for (const auto& words : bad) {
     Path path;
     std::size_t pos = 0;
@@ -126,6 +195,14 @@ TEST(ScriptCompare, NumbersTextsAndFlags) {
       {Value(true), "!=", Value(false), true},
       {Value(5), "==", Value("5"), false},
       {Value(true), "==", Value(1), false},
+      {Value(glm::vec3(1, 2, 3)), "==", Value(glm::vec3(1, 2, 3.0009f)), true},
+      {Value(glm::vec3(1, 2, 3)), "==", Value(glm::vec3(1, 2, 3.002f)), false},
+      {Value(glm::vec3(1e6f, 0, 0)), "==", Value(glm::vec3(1e6f + 0.5f, 0, 0)), true},  // relative
+      {Value(glm::vec3(1e6f, 0, 0)), "==", Value(glm::vec3(1e6f + 2, 0, 0)), false},
+      {Value(glm::vec3(1, 2, 3)), "!=", Value(glm::vec3(1, 2.1f, 3)), true},
+      {Value(glm::vec3(0, 270, 0)), "==", Value(glm::vec3(0, -90, 0)), false},  // as coordinates
+      {Value(glm::vec3(1, 2, 3)), "==", Value(1), false},
+      {Value(), "==", Value(), true},  // a reference to nothing is none
   };
   for (const auto& c : cases) {
     bool holds = !c.holds;
@@ -137,12 +214,36 @@ TEST(ScriptCompare, NumbersTextsAndFlags) {
   }
 }
 
+TEST(ScriptCompare, EulerAnglesCompareAsTheRotationsTheyMake) {
+  struct Case {
+    glm::vec3 found;
+    glm::vec3 expected;
+    bool same;
+  };
+  const Case cases[] = {
+      {{0, 270, 0}, {0, -90, 0}, true},      {{359.9995f, 0, 0}, {0, 0, 0}, true},
+      {{170, 200, 210}, {10, 20, 30}, true},  // the other angles of the same turn
+      {{90, 0, 0}, {90, 45, 45}, true},       // pitched straight up, yaw and roll trade off
+      {{0, 90, 0}, {0, 90.01f, 0}, false},   {{10, 20, 30}, {30, 20, 10}, false},
+  };
+  for (const auto& c : cases) {
+    bool holds = !c.same;
+    EXPECT_EQ(compareValues(Value(c.found), CompareOp::Equal, Value(c.expected), holds,
+                            VectorMeaning::EulerAngles),
+              "");
+    EXPECT_EQ(holds, c.same) << describeValue(Value(c.found)) << " vs "
+                             << describeValue(Value(c.expected));
+  }
+}
+
 TEST(ScriptCompare, RefusesWhatCannotBeOrdered) {
   bool holds = false;
   EXPECT_NE(compareValues(Value("a"), CompareOp::Less, Value("b"), holds), "");
   EXPECT_NE(compareValues(Value(true), CompareOp::Greater, Value(false), holds), "");
   EXPECT_NE(compareValues(Value(5), CompareOp::NotEqual, Value("5"), holds), "");
   EXPECT_NE(compareValues(Value(), CompareOp::LessOrEqual, Value(1), holds), "");
+  EXPECT_NE(compareValues(Value(glm::vec3(1)), CompareOp::Less, Value(glm::vec3(2)), holds), "");
+  EXPECT_NE(compareValues(Value(), CompareOp::Greater, Value(), holds), "");
   EXPECT_FALSE(parseCompareOp("="));
   EXPECT_FALSE(parseCompareOp("=>"));
 }
@@ -151,6 +252,8 @@ TEST(ScriptCompare, MessagesShowDecimalsAsShortAsTheyAre) {
   EXPECT_EQ(describeValue(Value(0.3f)), "0.3");
   EXPECT_EQ(describeValue(Value(2.1000000000000014)), "2.1");
   EXPECT_EQ(describeValue(Value("0 / 2")), "\"0 / 2\"");
+  EXPECT_EQ(describeValue(Value(glm::vec3(0, 0.3f, -10))), "[0, 0.3, -10]");
+  EXPECT_EQ(describeValue(Value()), "none");
   EXPECT_EQ(describeExpectation(CompareOp::Equal, Value(500)), "500");
   EXPECT_EQ(describeExpectation(CompareOp::GreaterOrEqual, Value(1.5)), ">= 1.5");
 }

@@ -10,40 +10,17 @@
 
 #include "app/script_runner.h"
 #include "platform/engine/log.h"
+#include "script_run.h"
 
 namespace sp::script {
 namespace {
 
-struct ScriptRun {
-  ScriptResult result;
-  std::string output;
-  std::filesystem::path dataDir;
-};
-
-ScriptOptions testOptions() {
-  ScriptOptions options;
-  options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
-  options.firstScene = "ScriptTest";
-  return options;
-}
-
-ScriptRun runText(std::string_view text, ScriptOptions options = testOptions()) {
-  std::ostringstream out;
-  ScriptRunner runner(options, out);
-  ScriptRun run;
-  run.result = runner.run("t.sps", text);
-  run.output = out.str();
-  run.dataDir = runner.dataDir();
-  return run;
-}
-
-int countExpects(std::string_view text) {
-  int count = 0;
-  std::istringstream lines{std::string(text)};
-  for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("expect")) ++count;
-  return count;
-}
+using test_run::countExpects;
+using test_run::FailingLine;
+using test_run::runText;
+using test_run::ScriptFailure;
+using test_run::ScriptRun;
+using test_run::testOptions;
 
 std::filesystem::path freshFolder(const std::string& name) {
   static std::atomic<int> counter{0};
@@ -103,6 +80,11 @@ call ScriptProbe#Hub.partner.bump
 expect ScriptProbe#Helper.count == 1
 call ScriptProbe#Hub.say "hello there"
 expect log "probe says hello there"
+call ScriptProbe#Hub.setUp "set up" 4 true
+expect ScriptProbe#Hub.label == "set up"
+expect ScriptProbe#Hub.count == 16
+expect ScriptProbe#Hub.flag == true
+set ScriptProbe#Hub.count 12
 press BumpButton
 expect ScriptProbe#Hub.count == 13
 press "HiddenButton"
@@ -124,13 +106,6 @@ expect Text.text == "other"
   const ScriptRun run = runText(script);
   EXPECT_EQ(run.output, fmt::format("{} passed, 0 failed\n", countExpects(script)));
 }
-
-struct FailingLine {
-  std::string line;
-  std::string message;
-};
-
-class ScriptFailure : public ::testing::TestWithParam<FailingLine> {};
 
 TEST_P(ScriptFailure, IsReportedWithTheLineAndWhy) {
   const auto& [line, message] = GetParam();
@@ -206,9 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLine{"set ScriptProbe#Hub.count 1.5", "expected an integer"},
         FailingLine{"set ScriptProbe#Hub.flag 1", "expected true or false"},
         FailingLine{"set ScriptProbe#Hub.count", "usage: set PATH VALUE"},
+        FailingLine{"expect input.axis == 1", "input.axis needs a name"},
+        FailingLine{"set input.button \"RT\" 1", "expected true or false"},
+        FailingLine{"set input.joystick.horizontal 1", "there is no active joystick in the scene"},
         FailingLine{"call ScriptProbe#Hub.fly", "ScriptProbe has no operation \"fly\""},
         FailingLine{"call ScriptProbe#Hub.add", "add takes an int argument"},
         FailingLine{"call ScriptProbe#Hub.bump 3", "bump takes no argument"},
+        FailingLine{"call ScriptProbe#Hub.setUp \"x\" 4",
+                    "setUp takes 3 arguments (text, int, bool), given 2"},
+        FailingLine{"call ScriptProbe#Hub.setUp \"x\" true 4",
+                    "setUp: argument 2 must be int, given true"},
         FailingLine{"call ScriptProbe#Hub.panel.bump", "is an object"},
         FailingLine{"call store.currency", "has no operations"},
         FailingLine{"press Ghost", "there is no object named \"Ghost\""},

@@ -1,5 +1,6 @@
 #include "app/script_test_types.h"
 
+#include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/sdk/ad_simulation.h"
@@ -11,6 +12,10 @@ std::string ScriptState::title = "start";
 
 void ScriptProbe::say(std::string text) {
   logInfo("probe says {}", text);
+}
+
+void ScriptProbe::shoot() {
+  if (auto* animator = getComponent<Animator>()) animator->setTrigger("isShoot");
 }
 
 void ScriptProbe::describe(TypeBuilder<ScriptProbe>& t) {
@@ -33,8 +38,12 @@ void ScriptProbe::describe(TypeBuilder<ScriptProbe>& t) {
   t.op("bump", &ScriptProbe::bump);
   t.op("add", &ScriptProbe::add);
   t.op("say", &ScriptProbe::say);
+  t.op("setUp", &ScriptProbe::setUp);
   t.op("quitGame", &ScriptProbe::quitGame);
   t.op("loadOther", &ScriptProbe::loadOther);
+  t.op("save", &ScriptProbe::save);
+  t.op("open", &ScriptProbe::open);
+  t.op("shoot", &ScriptProbe::shoot);
 }
 
 namespace {

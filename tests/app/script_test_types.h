@@ -27,8 +27,16 @@ class ScriptProbe : public Component {
   void bump() { ++count; }
   void add(int amount) { count += amount; }
   void say(std::string text);
+  void setUp(const std::string& text, int more, bool raised) {
+    label = text;
+    count += more;
+    flag = raised;
+  }
   void quitGame() { engine().quit(); }
   void loadOther() { engine().loadSceneNow("ScriptOther"); }
+  void save() { engine().store().save(); }
+  void open(std::string address) { engine().app().openUrl(address); }
+  void shoot();
   static void describe(TypeBuilder<ScriptProbe>& t);
 };
 

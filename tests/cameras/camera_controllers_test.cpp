@@ -97,10 +97,9 @@ TEST_F(CameraTest, OrbitFreezesItsBodyAndTakesTheOnScreenDrag) {
   body->isKinematic = true;
   auto* orbit = cam.addComponent<OrbitCam>();
   orbit->target = handleOf(&centre);
-  VirtualInput::setAxis("Mouse X", 1);
+  VirtualInput::of(engine()).setAxis("Mouse X", 1);
   engine().input().pressPointer(0);
   engine().runFrame();
-  VirtualInput::reset();
   EXPECT_TRUE(body->freezeRotation);
   EXPECT_NEAR(orbit->yaw(), 120 * 0.02f, kEps);
 }

@@ -8,14 +8,11 @@ namespace {
 class ArenaTest : public EngineTest {
  protected:
   ArenaTest() {
-    GameConstants::reset();  // mission 1 has no kill rule
-    VirtualInput::reset();
     engine().setFrameTime(Time::kFixedStep);
     EXPECT_TRUE(engine().loadSceneNow("CombatArena"));
     rider = engine().findObject("Rider")->getComponent<RiderController>();
     manager = engine().findObjectOfType<GamePlayManager>();
   }
-  ~ArenaTest() override { VirtualInput::reset(); }
 
   EnemySoldier* soldier(const char* name) {
     return engine().findObject(name, true)->getComponent<EnemySoldier>();
@@ -34,8 +31,9 @@ TEST_F(ArenaTest, TheRiderFightsAllThreeKindsToTheEnd) {
   runFor(1.5);
   const char* names[] = {"Crouched", "Rifleman", "Mover"};
   for (const char* name : names) EXPECT_TRUE(soldier(name)->playerDetected) << name;
-  EXPECT_LT(rider->currentHealth, 100);     // they have been shooting
-  EXPECT_TRUE(VirtualInput::button("RT"));  // the aim rests on the crouching soldier: auto-fire
+  EXPECT_LT(rider->currentHealth, 100);  // they have been shooting
+  EXPECT_TRUE(VirtualInput::of(engine()).button(
+      "RT"));  // the aim rests on the crouching soldier: auto-fire
 
   // The player turns the aim on each soldier in turn; he holds the shoot button himself for the
   // rifleman and the position changer, who do not trigger the automatic fire.
@@ -43,18 +41,18 @@ TEST_F(ArenaTest, TheRiderFightsAllThreeKindsToTheEnd) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     EnemySoldier* target = soldier(name);
-    VirtualInput::releaseButton("RT");
+    VirtualInput::of(engine()).releaseButton("RT");
     const bool autoFire = std::string(name) == "Crouched";
     const double giveUp = engine().time().gameTime + 5;
     while (!target->isDead && engine().time().gameTime < giveUp) {
       aim->transform().lookAt(target->transform().position());
-      if (!autoFire) VirtualInput::pressButton("RT");
+      if (!autoFire) VirtualInput::of(engine()).pressButton("RT");
       engine().runFrame();
     }
     EXPECT_TRUE(target->isDead);
     EXPECT_EQ(GameConstants::enemyDeadCount, ++kills);
   }
-  VirtualInput::releaseButton("RT");
+  VirtualInput::of(engine()).releaseButton("RT");
   runFor(2.5);
   for (const char* name : names) EXPECT_FALSE(soldier(name)->gameObject().activeSelf()) << name;
   EXPECT_EQ(GameConstants::enemyDeadCount, 3);

@@ -51,8 +51,6 @@ struct SoldierParts {
 class CombatTest : public EngineTest {
  protected:
   CombatTest() {
-    GameConstants::reset();
-    VirtualInput::reset();
     engine().setFrameTime(Time::kFixedStep);
     physics().setGravity({0, 0, 0});
 
@@ -68,7 +66,6 @@ class CombatTest : public EngineTest {
     playerBody->isKinematic = true;  // the guns' shots do not push him out of place
     manager->player = Handle<GameObject>(player);
   }
-  ~CombatTest() override { VirtualInput::reset(); }
 
   PhysicsWorld& physics() { return engine().system<PhysicsWorld>(); }
 

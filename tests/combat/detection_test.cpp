@@ -84,24 +84,43 @@ TEST_F(DetectionTest, AimingRayPressesShootOnlyOnCrouchingAndPositionChangingSol
       {"EnemyCrouch", true}, {"EnemyPosChanger", true}, {"Enemy", false}, {"traffic", false}};
   for (const AimCase& c : cases) {
     SCOPED_TRACE(c.tag);
-    VirtualInput::reset();
+    VirtualInput::of(engine()).releaseButton("RT");
     clearLog();
     physics().clearDebugLines();
     thing.setTag(c.tag);
     steps(1);
-    EXPECT_EQ(VirtualInput::button("RT"), c.presses);
+    EXPECT_EQ(VirtualInput::of(engine()).button("RT"), c.presses);
     EXPECT_TRUE(logContains(std::string("RayCast hit is: ") + c.tag));
     ASSERT_FALSE(physics().debugLines().empty());
     EXPECT_EQ(physics().debugLines().back().end, glm::vec3(0, 0, 50));
   }
   // Out of range: nothing hit, nothing logged or pressed.
-  VirtualInput::reset();
+  VirtualInput::of(engine()).releaseButton("RT");
   clearLog();
   ray->Range = 10;
   thing.setTag("EnemyCrouch");
   steps(1);
-  EXPECT_FALSE(VirtualInput::button("RT"));
+  EXPECT_FALSE(VirtualInput::of(engine()).button("RT"));
   EXPECT_FALSE(logContains("RayCast hit is"));
+}
+
+}  // namespace
+}  // namespace sp::test
+
+namespace sp::test {
+namespace {
+
+TEST_F(DetectionTest, EveryEnemyKindSetsItsAnimatorBoolByName) {
+  placePlayer({0, 0, 500});
+  const SoldierParts soldiers[] = {standing("S", {100, 0, 0}), crouching("C", {200, 0, 0}),
+                                   changer("P", {300, 0, 0})};
+  for (const SoldierParts& p : soldiers) {
+    Component* enemy = p.soldier;
+    EXPECT_EQ(callOp(enemy->type(), enemy, "changeAnimatorBool", {Value("isHit"), Value(true)}),
+              "");
+    EXPECT_TRUE(p.flag("isHit")) << enemy->type().name;
+    EXPECT_NE(callOp(enemy->type(), enemy, "changeAnimatorBool", {Value("isHit")}), "");
+  }
 }
 
 }  // namespace

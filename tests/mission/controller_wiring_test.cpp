@@ -29,15 +29,15 @@ TEST_F(MissionTest, RiderControlHooksReachTheRidersInput) {
 TEST_F(MissionTest, PanelsReleaseHeldShootButtons) {
   startMission(10);
   dismissBriefing();
-  VirtualInput::pressButton("RT");
-  VirtualInput::pressButton("RT2");
+  VirtualInput::of(engine()).pressButton("RT");
+  VirtualInput::of(engine()).pressButton("RT2");
   gpm().pauseGame();
-  EXPECT_FALSE(VirtualInput::button("RT"));
-  EXPECT_FALSE(VirtualInput::button("RT2"));
+  EXPECT_FALSE(VirtualInput::of(engine()).button("RT"));
+  EXPECT_FALSE(VirtualInput::of(engine()).button("RT2"));
   gpm().resumeGame();
-  VirtualInput::pressButton("RT");
+  VirtualInput::of(engine()).pressButton("RT");
   gpm().GameOver();
-  EXPECT_FALSE(VirtualInput::button("RT"));
+  EXPECT_FALSE(VirtualInput::of(engine()).button("RT"));
 }
 
 // Every operation a button, delayed call or script can name, on a controller, set-up and objective
@@ -58,11 +58,13 @@ TEST_F(MissionTest, UnwiredMissionComponentsReportInsteadOfFailing) {
       Component* component = engine().findComponents(*type, true).front();
       for (const OpDesc& op : type->ops) {
         if (op.name == "restartGame" || op.name == "restartGameWithAd") continue;
-        const Value arg = op.arg == ArgKind::Int     ? Value(2)
-                          : op.arg == ArgKind::Bool  ? Value(true)
-                          : op.arg == ArgKind::Float ? Value(1.0f)
-                                                     : Value();
-        EXPECT_EQ(callOp(*type, component, op.name, arg), "") << typeName << "." << op.name;
+        std::vector<Value> args;
+        for (ArgKind kind : op.args)
+          args.push_back(kind == ArgKind::Int     ? Value(2)
+                         : kind == ArgKind::Bool  ? Value(true)
+                         : kind == ArgKind::Float ? Value(1.0f)
+                                                  : Value("x"));
+        EXPECT_EQ(callOp(*type, component, op.name, args), "") << typeName << "." << op.name;
       }
     }
     engine().runSeconds(3.5);

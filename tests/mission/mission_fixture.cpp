@@ -3,18 +3,12 @@
 #include <fstream>
 
 #include "platform/engine/registry.h"
-#include "platform/packages/virtual_input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/analytics_recorder.h"
 #include "state/game_constants.h"
 
 namespace sp::test {
-
-void MissionTest::SetUp() {
-  Registry::instance().resetStatics();
-  VirtualInput::reset();
-}
 
 void MissionTest::startMission(int mission, int mount) {
   GameConstants::activeLevel = mission;

@@ -22,8 +22,6 @@ class MissionTest : public EngineTest {
  protected:
   static constexpr const char* kScene = "MissionPlay";
 
-  void SetUp() override;
-
   // Loads the scene as `mission` with `mount` and runs its first frame.
   void startMission(int mission, int mount = 1);
   // The mission test scene's file, for a test to change before loading it with loadEdited.

@@ -13,8 +13,6 @@ namespace {
 
 class HorseTest : public EngineTest {
  protected:
-  HorseTest() { VirtualInput::reset(); }
-
   void loadHorse() {
     ASSERT_TRUE(load(R"({"objects": [
       {"id": 1, "name": "Horse", "components": [
@@ -95,8 +93,9 @@ TEST_F(HorseTest, StatModifiersLoadFromSceneFiles) {
   };
   for (const auto& c : cases) {
     StatModifier out;
-    const auto error = FieldTraits<StatModifier>::fromJson(nlohmann::json::parse(c.json), out,
-                                                           [](std::int64_t) { return nullptr; });
+    const auto error = FieldTraits<StatModifier>::fromJson(
+        nlohmann::json::parse(c.json), out,
+        [](const nlohmann::json&, std::string&) -> GameObject* { return nullptr; });
     if (c.error) {
       EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
     } else {
@@ -122,9 +121,9 @@ TEST_F(HorseTest, FreeLookRigOrbitsItsTargetAndCanBeRetargeted) {
   engine().runFrame();
   EXPECT_NEAR(glm::distance(cam.transform().position(), glm::vec3(0, 1, 0)), 4.0f, 1e-3f);
 
-  VirtualInput::setAxis("Mouse X", 1);
+  VirtualInput::of(engine()).setAxis("Mouse X", 1);
   engine().runFrames(10);  // 90 degrees round
-  VirtualInput::setAxis("Mouse X", 0);
+  VirtualInput::of(engine()).setAxis("Mouse X", 0);
   EXPECT_NEAR(rig->yaw(), 90.0f, 1e-3f);
   EXPECT_NEAR(glm::distance(cam.transform().position(), glm::vec3(0, 1, 0)), 4.0f, 1e-3f);
 

@@ -42,11 +42,9 @@ const DamageOpRegister<Target> regRecord("record", &Target::record);
 class RiderTest : public EngineTest {
  protected:
   RiderTest() {
-    VirtualInput::reset();
     Target::records().clear();
     engine().setFrameTime(0.1f);
   }
-  ~RiderTest() override { VirtualInput::reset(); }
 
   // The rider scene: rider (id 1), horse beside it (2), a target 10 units ahead (3), the game's
   // hub (4). Nothing falls: the bodies feel no gravity.
@@ -86,9 +84,9 @@ class RiderTest : public EngineTest {
 
 TEST_F(RiderTest, HoldingRTShootsAtTheFireRateAndHitsThroughTheHitHandler) {
   loadRiderScene();
-  VirtualInput::pressButton("RT");
+  VirtualInput::of(engine()).pressButton("RT");
   engine().runFrames(10);  // one second at one shot per 0.25 s
-  VirtualInput::releaseButton("RT");
+  VirtualInput::of(engine()).releaseButton("RT");
   engine().runFrames(5);
   EXPECT_EQ(shooter->shotsFired(), 4);
   EXPECT_EQ(soldier->hits, (std::vector<int>{30, 30, 30, 30}));
@@ -124,8 +122,8 @@ TEST_F(RiderTest, TheRiderDiesOnceWhenHealthIsLoweredToZero) {
   EXPECT_EQ(controller->currentHealth, -1);
 
   // Dead riders neither move nor shoot.
-  VirtualInput::pressButton("RT");
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).pressButton("RT");
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   const glm::vec3 before = rider->transform().position();
   engine().runFrames(5);
   EXPECT_EQ(shooter->shotsFired(), 0);
@@ -143,18 +141,18 @@ TEST_F(RiderTest, MountingSetsTheMountFlagAndTheHorseCarriesTheRiderFaster) {
   GameObject* horse = engine().findObject("Horse");
   EXPECT_EQ(rider->parent(), horse);
 
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   engine().runFrames(10);
   EXPECT_NEAR(horse->transform().position().z, 12.0f, 1e-3f);
   EXPECT_NEAR(rider->transform().position().z, 12.0f, 1e-3f);
-  VirtualInput::setAxis("Vertical", 0);
+  VirtualInput::of(engine()).setAxis("Vertical", 0);
 
   ASSERT_TRUE(controller->dismount());
   EXPECT_FALSE(animator->getBool("Mount"));
   EXPECT_EQ(rider->parent(), nullptr);
   EXPECT_GT(glm::distance(rider->transform().position(), horse->transform().position()), 1.0f);
 
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   const float z = rider->transform().position().z;
   engine().runFrames(10);
   EXPECT_NEAR(rider->transform().position().z - z, 5.0f, 1e-3f);
@@ -171,15 +169,15 @@ TEST_F(RiderTest, MotorMovesRelativeToTheCameraAndWalksWhileStrafing) {
   camera.transform().setEulerAngles({30, 90, 0});  // looking down toward +X
   auto* motor = rider->getComponent<RiderMotor>();
   motor->camera = Handle<GameObject>(&camera);
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   engine().runFrames(10);
   EXPECT_NEAR(rider->transform().position().x, 5.0f, 1e-3f);
   EXPECT_NEAR(glm::dot(rider->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
 
   motor->strafing = true;
   motor->walkByDefaultWhileStrafing = true;
-  VirtualInput::setAxis("Vertical", 0);
-  VirtualInput::setAxis("Horizontal", -1);  // to the camera's left: -Z
+  VirtualInput::of(engine()).setAxis("Vertical", 0);
+  VirtualInput::of(engine()).setAxis("Horizontal", -1);  // to the camera's left: -Z
   engine().runFrames(10);
   EXPECT_NEAR(rider->transform().position().z, 2.0f, 1e-3f);
   EXPECT_NEAR(glm::dot(rider->transform().forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
@@ -241,10 +239,10 @@ TEST_F(RiderTest, OnDynamicBodiesTheMotorDrivesVelocityAndTheMountedRiderRidesAl
   engine().runSeconds(1);
   EXPECT_NEAR(rider->transform().position().y, 1.0f, 0.05f);  // standing on the ground
 
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   engine().runSeconds(1);
   EXPECT_NEAR(rider->transform().position().z, 5.0f, 0.5f);
-  VirtualInput::setAxis("Vertical", 0);
+  VirtualInput::of(engine()).setAxis("Vertical", 0);
   engine().runSeconds(0.5);
   const float stopped = rider->transform().position().z;
   engine().runSeconds(0.5);
@@ -254,7 +252,7 @@ TEST_F(RiderTest, OnDynamicBodiesTheMotorDrivesVelocityAndTheMountedRiderRidesAl
   auto* controller = rider->getComponent<RiderController>();
   ASSERT_TRUE(controller->mount());
   const glm::vec3 start = horse->transform().position();
-  VirtualInput::setAxis("Vertical", 1);
+  VirtualInput::of(engine()).setAxis("Vertical", 1);
   engine().runSeconds(1);
   const glm::vec3 moved = horse->transform().position() - start;
   EXPECT_NEAR(moved.z, 12.0f, 1.0f);
@@ -262,7 +260,7 @@ TEST_F(RiderTest, OnDynamicBodiesTheMotorDrivesVelocityAndTheMountedRiderRidesAl
   EXPECT_NEAR(glm::distance(rider->transform().position(),
                             engine().findObject("Saddle")->transform().position()),
               0.0f, 1e-3f);
-  VirtualInput::setAxis("Vertical", 0);
+  VirtualInput::of(engine()).setAxis("Vertical", 0);
   ASSERT_TRUE(controller->dismount());
   engine().runSeconds(1);
   EXPECT_NEAR(rider->transform().position().y, 1.0f, 0.05f);  // on its own feet again

@@ -10,13 +10,18 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/registry.h"
 
 namespace sp::test {
 
-// A fresh engine on an empty data folder of its own.
+// A fresh engine on an empty data folder of its own, with every static class of the game at its
+// starting values.
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() {
+  // Assets from tests/assets/ unless a test names another folder (the game's own assets/).
+  explicit EngineTest(std::filesystem::path assetsDir = std::filesystem::path(SP_SOURCE_DIR) /
+                                                        "tests" / "assets") {
+    Registry::instance().resetStatics();
     static std::atomic<int> counter{0};
     dataDir_ = std::filesystem::temp_directory_path() /
                ("sp-engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -25,7 +30,7 @@ class EngineTest : public ::testing::Test {
     clearLog();
     EngineConfig config;
     config.dataDir = dataDir_;
-    config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
+    config.assetsDir = std::move(assetsDir);
     engine_ = std::make_unique<Engine>(config);
   }
   ~EngineTest() override {

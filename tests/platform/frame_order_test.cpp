@@ -69,5 +69,16 @@ TEST_F(EngineTest, OnlyWebAddressesAreOpened) {
   EXPECT_TRUE(logContains("Refused to open \"file:///etc/passwd\""));
 }
 
+TEST_F(EngineTest, AddressesWithControlCharactersAreRefused) {
+  for (const char* url : {"https://example.com/\nhttps://other.example", "http://a.example/\r",
+                          "https://a.example/\t", "https://a.example/\x7f"})
+    engine().app().openUrl(url);
+  engine().app().openUrl(std::string("https://a.example/\0b", 20));
+  EXPECT_TRUE(engine().app().openedUrls().empty());
+  EXPECT_TRUE(logContains("Refused to open \"https://example.com/\\x0ahttps://other.example\""));
+  EXPECT_TRUE(logContains("Refused to open \"https://a.example/\\x00b\""));
+  for (const auto& line : logLines()) EXPECT_EQ(line.text.find('\n'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sp::test

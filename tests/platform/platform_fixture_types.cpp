@@ -1,5 +1,7 @@
 #include "platform_fixture_types.h"
 
+#include <fmt/format.h>
+
 #include "platform/engine/registration.h"
 
 namespace sp::test {
@@ -7,6 +9,10 @@ namespace sp::test {
 std::vector<std::string>& Probe::journal() {
   static std::vector<std::string> lines;
   return lines;
+}
+
+void Probe::record(const std::string& text, int number, float amount, bool flag) {
+  note(fmt::format("record {} {} {} {}", text, number, amount, flag));
 }
 
 Routine Probe::waitThenNote(double seconds) {

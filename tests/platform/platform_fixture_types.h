@@ -31,6 +31,8 @@ class Probe : public Component {
 
   void ping() { note("ping"); }
   void add(int amount) { counter += amount; }
+  // One argument of each kind, noted in the order received.
+  void record(const std::string& text, int number, float amount, bool flag);
   Routine waitThenNote(double seconds);
   Routine waitRealThenNote(double seconds);
   Routine everyFrame();
@@ -46,6 +48,7 @@ class Probe : public Component {
     t.field("items", &Probe::items);
     t.op("ping", &Probe::ping);
     t.op("add", &Probe::add);
+    t.op("record", &Probe::record);
   }
   static void describe(TypeBuilder<Probe>& t) { describeProbe(t); }
 };

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{R"({"things": []})",
                     "scenes/Bad.json: expected an object with an \"objects\" list"},
-        RefusalCase{R"({"objects": [{"name": "x"}]})", "object ? (\"x\"), field id"},
+        RefusalCase{R"({"objects": [{"id": "one", "name": "x"}]})", "object ? (\"x\"), field id"},
         RefusalCase{R"({"objects": [{"id": 1}, {"id": 1}]})", "the id is used twice"},
         RefusalCase{R"({"objects": [{"id": 1, "parent": 7}]})",
                     "field parent: no object with id 7"},

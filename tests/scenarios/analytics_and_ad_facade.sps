@@ -12,8 +12,10 @@ call Analytics.LogLevelStart 3
 expect progression start LevelStart LevelNO 3
 call Analytics.LogScreen "Garage"
 expect analytics "screenName:Garage"
+call Analytics.LogEvent "GameExitted" "MainMenu" 1
+expect analytics "GameExitted:MainMenu:1"
 
-# The facade's ad requests find no ad manager yet and do nothing.
+# The facade reaches the ad manager of the loading scene, which has nothing loaded yet.
 call ZellAdHandler.showPauseInterstitial
 call ZellAdHandler.showMREC
 

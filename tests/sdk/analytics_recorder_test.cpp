@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,45 @@ TEST_F(AnalyticsRecorderTest, AnOutboxCutOffMidLineKeepsTheNextRecordOnItsOwnLin
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(nlohmann::json::parse(lines[0])["eventId"], "Done:1");
   EXPECT_EQ(nlohmann::json::parse(lines[2])["eventId"], "After:1");
+}
+
+}  // namespace
+}  // namespace sp
+
+namespace sp {
+namespace {
+
+// The settings file is read once per process (before main), so each file gets a process of its
+// own, started with SP_ASSETS naming the file's folder.
+TEST(AnalyticsOutboxLimitTest, OutOfRangeSettingIsClampedAndNamed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* limit;
+    std::int64_t expected;
+  };
+  for (const Case c :
+       {Case{"1e300", AnalyticsRecorder::kMaxOutboxLimit}, Case{"-40", 1}, Case{"250", 250}}) {
+    // Named without the process id: the child processes run this loop too.
+    const auto dir = std::filesystem::temp_directory_path() / "sp-outbox-limit-test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json") << R"({"analytics": {"outboxLimit": )" << c.limit << "}}";
+    const std::string assets = std::getenv("SP_ASSETS") ? std::getenv("SP_ASSETS") : "";
+    setenv("SP_ASSETS", dir.c_str(), 1);
+    EXPECT_EXIT(
+        {
+          setLogEcho(false);
+          EngineConfig config;
+          config.dataDir = dir / "data";
+          Engine engine(config);
+          const auto limit = engine.system<AnalyticsRecorder>().outboxLimit();
+          const bool named = c.expected == 250 || logContains("analytics.outboxLimit");
+          std::exit(static_cast<std::int64_t>(limit) == c.expected && named ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.limit;
+    setenv("SP_ASSETS", assets.c_str(), 1);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace sp::test {
 // process of the game sees.
 class FreshProcessTest : public EngineTest {
  protected:
-  FreshProcessTest() { Registry::instance().resetStatics(); }
-
   // Ends this process (without quitting) and starts the next one on the same data folder.
   void newProcess() {
     engine_.reset();

@@ -26,7 +26,6 @@ TEST(SaturatingAdd, HoldsAtTheEndsOfTheRange) {
 
 class StoredSettingsTest : public test::EngineTest {
  protected:
-  void SetUp() override { GameConstants::reset(); }
   KeyValueStore& store() { return engine().store(); }
 };
 

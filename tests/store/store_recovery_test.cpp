@@ -97,6 +97,55 @@ INSTANTIATE_TEST_SUITE_P(
                                  "CREATE TABLE entries(key TEXT PRIMARY KEY, value);"
                                  "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 9");
                        }},
+        // Layouts that would take saves without keeping them: each save adding a row beside the
+        // old one, two keys merging, or a stored float coming back as an integer.
+        UnreadableCase{"KeyNotUnique",
+                       [](StoreRecoveryTest& t) {
+                         execSql(t.storeFile(),
+                                 "CREATE TABLE entries(key TEXT NOT NULL, value NOT NULL);"
+                                 "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 1");
+                       }},
+        UnreadableCase{"KeyUniqueIgnoringCase",
+                       [](StoreRecoveryTest& t) {
+                         execSql(t.storeFile(),
+                                 "CREATE TABLE entries(key TEXT PRIMARY KEY COLLATE NOCASE, value);"
+                                 "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 1");
+                       }},
+        UnreadableCase{"KeyUniqueWithOtherColumn",
+                       [](StoreRecoveryTest& t) {
+                         execSql(t.storeFile(),
+                                 "CREATE TABLE entries(key TEXT, value, PRIMARY KEY(key, value));"
+                                 "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 1");
+                       }},
+        UnreadableCase{"TypedValue",
+                       [](StoreRecoveryTest& t) {
+                         execSql(t.storeFile(),
+                                 "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER);"
+                                 "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 1");
+                       }},
+        UnreadableCase{"TriggerOnSave",
+                       [](StoreRecoveryTest& t) {
+                         execSql(t.storeFile(),
+                                 "CREATE TABLE entries(key TEXT PRIMARY KEY, value);"
+                                 "CREATE TRIGGER undo AFTER INSERT ON entries BEGIN "
+                                 "DELETE FROM entries; END;"
+                                 "INSERT INTO entries VALUES('old', 1); PRAGMA user_version = 1");
+                       }},
+        UnreadableCase{"KeysOutOfOrder",
+                       [](StoreRecoveryTest& t) {
+                         {
+                           KeyValueStore store(t.dir.path());
+                           for (const char* key : {"key1", "key2", "key3", "key4"})
+                             store.setInt(key, 1);
+                           ASSERT_TRUE(store.save());
+                         }
+                         // Same length, so the pages stay whole; only the order breaks.
+                         std::string bytes = test::readFile(t.storeFile());
+                         const auto at = bytes.find("key2");
+                         ASSERT_NE(at, std::string::npos);
+                         bytes.replace(at, 4, "zzz2");
+                         test::writeFile(t.storeFile(), bytes);
+                       }},
         UnreadableCase{"DamagedPages",
                        [](StoreRecoveryTest& t) {
                          std::string bytes = t.storeWithManyKeys();

@@ -15,8 +15,9 @@ class Application {
   }
   void runQuittingHandlers();
 
-  // Opens an address in the browser or store. Every request is logged and recorded; only http
-  // and https addresses are handed on (headless, nothing is launched).
+  // Opens an address in the browser or store. Every request is logged; only http and https
+  // addresses free of control characters are recorded and handed on (headless, nothing is
+  // launched).
   void openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 

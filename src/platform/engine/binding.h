@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/handle.h"
 #include "platform/engine/registry.h"
@@ -10,20 +12,27 @@ namespace sp {
 
 class Component;
 
-// A named operation of a component, with an optional argument, wired in a scene file:
-//   {"target": 12, "component": "GamePlayManager", "op": "toggleRatePanel", "arg": true}
-// (target is the id of the object carrying the component).
+// A named operation of a component with its arguments, wired in a scene file:
+//   {"target": "Controller", "component": "GamePlayManager", "op": "toggleRatePanel", "arg": true}
+//   {"target": "Guard", "component": "EnemyAI", "op": "changeAnimatorBool", "args": ["isHit",
+//   true]}
+// (target is the path or id of the object carrying the component; "arg" is the one-argument
+// form of "args").
 struct OpBinding {
   Handle<Component> target;
   std::string op;
-  Value arg;
+  std::vector<Value> args;
 
   // Empty on success, else why it could not run.
   std::string run() const;
 };
 
+// Runs bindings in order from a copy, so one that rewires or destroys their owner does not cut
+// the rest short; each failure is logged under `owner`.
+void runBindings(const std::vector<OpBinding>& bindings, std::string_view owner);
+
 // Reads the target object's component and the operation name of a binding written as
-// {"target": id, "component": "Type", "op": "name"}. Empty on success, else what is wrong.
+// {"target": path or id, "component": "Type", "op": "name"}. Empty on success, else what is wrong.
 std::string readBindingTarget(const nlohmann::json& j, const RefResolver& refs,
                               Component*& component, std::string& op);
 

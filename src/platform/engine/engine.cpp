@@ -1,11 +1,11 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
-#include "platform/engine/scene_builder.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 
@@ -15,7 +15,6 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
-constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, 0.9f};
 
 std::filesystem::path defaultAssetsDir() {
   if (const char* env = std::getenv("SP_ASSETS"); env && *env) return env;
@@ -34,6 +33,7 @@ struct Engine::DelayedCall {
   Handle<Component> target;
   const Component* owner;
   std::string op;
+  std::vector<Value> args;
   double due;
   std::uint64_t serial;
 };
@@ -154,12 +154,19 @@ void Engine::adopt(std::shared_ptr<GameObject> object) {
 }
 
 void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
-  // Hierarchy flags first, so that created moments see the new objects as they will be.
+  // Hierarchy flags first, so that created moments see the new objects as they will be. Each
+  // object is settled once, from its nearest settled ancestor (objects already in the scene are).
+  std::unordered_set<const GameObject*> unsettled;
+  for (const auto& object : objects) unsettled.insert(object.get());
+  std::vector<GameObject*> chain;
   for (const auto& object : objects) {
-    bool active = object->activeSelf_;
-    for (const GameObject* p = object->parent(); p && active; p = p->parent())
-      active = p->activeSelf_;
-    object->activeInHierarchy_ = active;
+    for (GameObject* o = object.get(); o && unsettled.count(o); o = o->parent_) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      GameObject* o = *it;
+      o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+      unsettled.erase(o);
+    }
+    chain.clear();
   }
   for (const auto& object : objects) {
     if (object->destroyed_ || !object->activeInHierarchy_) continue;
@@ -180,7 +187,7 @@ void Engine::componentEnabledChanged(Component& c) {
                             !c.destroyed_ && !object.destroyed_;
   if (shouldBeLive && !c.live_) {
     c.live_ = true;
-    if (!c.started_) pendingStart_.push_back(Handle<Component>(&c));
+    if (!c.started_) pendingStart_.emplace_back(&c);
     c.onEnabled();
   } else if (!shouldBeLive && c.live_) {
     c.live_ = false;
@@ -228,8 +235,14 @@ void Engine::destroy(GameObject& object, float delay) {
 
 void Engine::markDestroyed(GameObject& object) {
   if (object.destroyed_) return;
-  object.destroyed_ = true;
-  for (GameObject* child : object.children_) markDestroyed(*child);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (GameObject* child : o->children_)
+      if (!child->destroyed_) stack.push_back(child);
+  }
   destructionPending_ = true;
 }
 
@@ -276,153 +289,6 @@ std::vector<Component*> Engine::findComponents(const TypeDesc& type, bool includ
   return found;
 }
 
-// ---- files
-
-std::optional<nlohmann::json> Engine::readAsset(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    logError("{}: cannot be opened", file.string());
-    return std::nullopt;
-  }
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    logError("{}: not valid JSON: {}", file.string(), e.what());
-    return std::nullopt;
-  }
-}
-
-GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3& position,
-                                const glm::quat& rotation, GameObject* parent) {
-  auto cached = templateCache_.find(templateName);
-  if (cached == templateCache_.end()) {
-    const auto file = assetsDir_ / "templates" / (templateName + ".json");
-    auto document = readAsset(file);
-    if (!document) return nullptr;
-    cached = templateCache_.emplace(templateName, std::move(*document)).first;
-  }
-  const std::string label = "templates/" + templateName + ".json";
-  SceneBuilder builder(*this, label);
-  if (auto error = builder.build(cached->second); !error.empty()) {
-    logError("Template refused: {}", error);
-    return nullptr;
-  }
-  const auto roots = builder.roots();
-  if (roots.size() != 1) {
-    logError("Template refused: {}: a template needs exactly one root object", label);
-    return nullptr;
-  }
-  GameObject* root = roots.front();
-  if (parent) {
-    root->parent_ = parent;
-    parent->children_.push_back(root);
-  }
-  root->transform().setPosition(position);
-  root->transform().setRotation(rotation);
-  root->survivesLoads_ = false;
-  for (const auto& object : builder.objects()) adopt(object);
-  activateNewObjects(builder.objects());
-  return root;
-}
-
-// ---- scenes
-
-void Engine::loadScene(const std::string& name) {
-  pendingLoad_ = name;
-}
-
-std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& name) {
-  auto operation = std::make_shared<LoadOperation>();
-  operation->scene = name;
-  backgroundLoads_.push_back(operation);
-  return operation;
-}
-
-bool Engine::loadSceneNow(const std::string& name) {
-  if (inFrame_) {
-    // Replacing the scene under running moments would pull objects from under them.
-    loadScene(name);
-    return true;
-  }
-  const auto file = assetsDir_ / "scenes" / (name + ".json");
-  auto document = readAsset(file);
-  if (!document) {
-    logError("Scene \"{}\" not loaded", name);
-    return false;
-  }
-  return commitScene(*document, name, "scenes/" + name + ".json");
-}
-
-bool Engine::loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
-                               const std::string& fileLabel) {
-  if (inFrame_) {
-    logError("Scene \"{}\" not loaded: a scene built in code cannot replace the scene mid-frame",
-             name);
-    return false;
-  }
-  return commitScene(scene, name, fileLabel);
-}
-
-bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
-                         const std::string& fileLabel) {
-  SceneBuilder builder(*this, fileLabel);
-  if (auto error = builder.build(scene); !error.empty()) {
-    logError("Scene refused: {}", error);
-    return false;
-  }
-  unloadScene();
-  activeScene_ = name;
-  for (const auto& object : builder.objects()) adopt(object);
-  activateNewObjects(builder.objects());
-  for (const auto& object : builder.objects())
-    if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
-  logInfo("Scene loaded: {}", name);
-  return true;
-}
-
-void Engine::unloadScene() {
-  for (const auto& object : objects_) {
-    if (object->destroyed_) continue;
-    const GameObject* root = object.get();
-    while (root->parent_) root = root->parent_;
-    if (!root->survivesLoads_) markDestroyed(*object);
-  }
-  // Delayed destructions of the old scene's objects have nothing left to do.
-  runDestruction();
-}
-
-void Engine::applyPendingLoad() {
-  if (pendingLoad_) {
-    const std::string name = *pendingLoad_;
-    pendingLoad_.reset();
-    loadSceneNow(name);
-  }
-  advanceBackgroundLoads();
-}
-
-void Engine::advanceBackgroundLoads() {
-  for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
-    auto operation = backgroundLoads_[i];
-    if (operation->isDone) continue;
-    if (operation->progress < 0.9f) {
-      float next = kLoadProgressSteps[0];
-      for (float step : kLoadProgressSteps)
-        if (step > operation->progress) {
-          next = step;
-          break;
-        }
-      operation->progress = next;
-      continue;
-    }
-    if (!operation->allowSceneActivation) continue;
-    const bool loaded = loadSceneNow(operation->scene);
-    operation->failed = !loaded;
-    operation->progress = 1.0f;
-    operation->isDone = true;
-  }
-  std::erase_if(backgroundLoads_, [](const auto& op) { return op->isDone; });
-}
-
 // ---- frame loop
 
 void Engine::runFrames(int count) {
@@ -430,7 +296,7 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runSeconds(double realSeconds) {
-  const auto frames = static_cast<long long>(realSeconds / time_.frameTime + 0.5);
+  const long long frames = std::llround(realSeconds / time_.frameTime);
   for (long long i = 0; i < frames; ++i) runFrame();
 }
 
@@ -447,6 +313,7 @@ void Engine::runFrame() {
 
   applyPendingLoad();
   inFrame_ = true;
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameStart();
   runStarts();
   runPhysics();
   runList(updateList_, &Component::onUpdate);
@@ -525,9 +392,9 @@ void Engine::runPhysics() {
   time_.deltaTime = frameDelta;
 }
 
-void Engine::invoke(Component& component, std::string op, float delay) {
+void Engine::invoke(Component& component, std::string op, float delay, std::vector<Value> args) {
   if (component.destroyed_) return;
-  delayed_.push_back({Handle<Component>(&component), &component, std::move(op),
+  delayed_.push_back({Handle<Component>(&component), &component, std::move(op), std::move(args),
                       time_.gameTime + std::max(0.0f, delay), nextSerial()});
 }
 
@@ -565,7 +432,7 @@ void Engine::runDelayedCalls() {
                target->type().name, target->gameObject().name());
       continue;
     }
-    if (auto error = callOp(target->type(), static_cast<Component*>(target), call.op, Value());
+    if (auto error = callOp(target->type(), static_cast<Component*>(target), call.op, call.args);
         !error.empty())
       logError("Delayed call \"{}\" on \"{}\": {}", call.op, target->gameObject().name(), error);
   }
@@ -703,7 +570,7 @@ void Engine::quit() {
   std::vector<Handle<Component>> live;
   for (const auto& object : objects_)
     for (const auto& c : object->components_)
-      if (c->live_) live.push_back(Handle<Component>(c.get()));
+      if (c->live_) live.emplace_back(c.get());
   for (auto& handle : live)
     if (Component* c = handle.get()) c->onApplicationQuit();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->applicationQuit();

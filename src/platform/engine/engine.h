@@ -20,6 +20,7 @@
 #include "platform/engine/registration.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
+#include "platform/engine/wall_clock.h"
 #include "platform/store/key_value_store.h"
 
 namespace sp {
@@ -39,6 +40,9 @@ struct EngineConfig {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // At the start of every frame, after a pending scene load and before the first-frame step: the
+  // moment at which outside services (SDKs) deliver their callbacks on the main thread.
+  virtual void frameStart() {}
   // After every physics step's fixed updates: simulate, then report triggers and joints.
   virtual void physicsStep(float /*step*/) {}
   // An object stopped being active in the hierarchy (deactivated or about to be destroyed).
@@ -80,6 +84,9 @@ class Engine {
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float scale);
   void setFrameTime(double seconds) { time_.frameTime = seconds; }
+  // The device's date and time (UTC); tests and scripts may set or move it.
+  WallClock& wallClock() { return wallClock_; }
+  const WallClock& wallClock() const { return wallClock_; }
 
   // ---- objects
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -100,6 +107,8 @@ class Engine {
   std::vector<Component*> findComponents(const TypeDesc& type, bool includeInactive) const;
 
   // ---- templates (assets/templates/NAME.json); the created moments run during the call
+  // The parsed file of a template, read once; nullptr (with the reason) when it cannot be read.
+  const nlohmann::json* templateDocument(const std::string& name, std::string& error);
   GameObject* instantiate(const std::string& templateName, const glm::vec3& position,
                           const glm::quat& rotation, GameObject* parent = nullptr);
 
@@ -120,7 +129,7 @@ class Engine {
   void runSeconds(double realSeconds);
 
   // ---- delayed calls and waiting routines
-  void invoke(Component& component, std::string op, float delay);
+  void invoke(Component& component, std::string op, float delay, std::vector<Value> args = {});
   int pendingInvokes(const Component& component, std::string_view op) const;
   void startRoutine(Component& owner, Routine routine);
   int runningRoutines(const Component& owner) const;
@@ -172,7 +181,6 @@ class Engine {
   void unloadScene();
   bool commitScene(const nlohmann::json& scene, const std::string& name,
                    const std::string& fileLabel);
-  std::optional<nlohmann::json> readAsset(const std::filesystem::path& file);
   void stopRoutinesOf(const Component& component);
 
   EngineConfig config_;
@@ -180,6 +188,7 @@ class Engine {
   std::filesystem::path dataDir_;
   Engine* previous_ = nullptr;
   Time time_;
+  WallClock wallClock_{time_};
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
   std::vector<std::shared_ptr<GameObject>> objects_;

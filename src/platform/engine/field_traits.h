@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
 
@@ -19,18 +20,19 @@ namespace sp {
 namespace detail {
 
 inline std::string describeJson(const nlohmann::json& json) {
-  return json.dump();
+  return jsonExcerpt(json);
 }
 
 template <class T>
 std::string numberFromJson(const nlohmann::json& json, T& out) {
   if (!json.is_number()) return fmt::format("expected a number, found {}", describeJson(json));
   if constexpr (std::is_integral_v<T>) {
-    if (!json.is_number_integer()) return fmt::format("expected an integer, found {}", json.dump());
+    if (!json.is_number_integer())
+      return fmt::format("expected an integer, found {}", describeJson(json));
     if (json.is_number_unsigned() &&
         json.get<std::uint64_t>() >
             static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      return fmt::format("integer {} out of range", json.dump());
+      return fmt::format("integer {} out of range", describeJson(json));
     const auto v = json.get<std::int64_t>();
     if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
       return fmt::format("integer {} out of range", v);
@@ -38,7 +40,7 @@ std::string numberFromJson(const nlohmann::json& json, T& out) {
   } else {
     const auto v = json.get<double>();
     if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-      return fmt::format("number {} out of range", json.dump());
+      return fmt::format("number {} out of range", describeJson(json));
     out = static_cast<T>(v);
   }
   return {};
@@ -112,7 +114,8 @@ struct FieldTraits<bool> {
     return fmt::format("expected true or false, found {}", v.describe());
   }
   static std::string fromJson(const nlohmann::json& j, bool& out, const RefResolver&) {
-    if (!j.is_boolean()) return fmt::format("expected true or false, found {}", j.dump());
+    if (!j.is_boolean())
+      return fmt::format("expected true or false, found {}", detail::describeJson(j));
     out = j.get<bool>();
     return {};
   }
@@ -130,7 +133,7 @@ struct FieldTraits<std::string> {
     return fmt::format("expected a text, found {}", v.describe());
   }
   static std::string fromJson(const nlohmann::json& j, std::string& out, const RefResolver&) {
-    if (!j.is_string()) return fmt::format("expected a text, found {}", j.dump());
+    if (!j.is_string()) return fmt::format("expected a text, found {}", detail::describeJson(j));
     out = j.get<std::string>();
     return {};
   }
@@ -149,7 +152,7 @@ struct FieldTraits<glm::vec3> {
   }
   static std::string fromJson(const nlohmann::json& j, glm::vec3& out, const RefResolver&) {
     if (!j.is_array() || j.size() != 3)
-      return fmt::format("expected [x, y, z], found {}", j.dump());
+      return fmt::format("expected [x, y, z], found {}", detail::describeJson(j));
     for (int i = 0; i < 3; ++i)
       if (auto error = detail::numberFromJson(j[i], out[i]); !error.empty()) return error;
     return {};
@@ -168,14 +171,16 @@ struct FieldTraits<glm::vec2> {
     return fmt::format("expected a vector, found {}", v.describe());
   }
   static std::string fromJson(const nlohmann::json& j, glm::vec2& out, const RefResolver&) {
-    if (!j.is_array() || j.size() != 2) return fmt::format("expected [x, y], found {}", j.dump());
+    if (!j.is_array() || j.size() != 2)
+      return fmt::format("expected [x, y], found {}", detail::describeJson(j));
     for (int i = 0; i < 2; ++i)
       if (auto error = detail::numberFromJson(j[i], out[i]); !error.empty()) return error;
     return {};
   }
 };
 
-// Object references are written as the object's id in the file; null leaves them empty.
+// Object references are written as an object path or the object's id in the file; null leaves
+// them empty.
 template <>
 struct FieldTraits<Handle<GameObject>> {
   static constexpr const char* kind = "object";
@@ -197,15 +202,15 @@ struct FieldTraits<Handle<GameObject>> {
       out = {};
       return {};
     }
-    if (!j.is_number_integer()) return fmt::format("expected an object id, found {}", j.dump());
-    GameObject* target = refs(j.get<std::int64_t>());
-    if (!target) return fmt::format("no object with id {}", j.dump());
+    std::string error;
+    GameObject* target = refs(j, error);
+    if (!target) return error;
     out = Handle<GameObject>(target);
     return {};
   }
 };
 
-// Component references are written as the id of the object that carries the component.
+// Component references name the object that carries the component (by path or id).
 template <class T>
 struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr const char* kind = "component";
@@ -234,13 +239,16 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
       out = {};
       return {};
     }
-    if (!j.is_number_integer()) return fmt::format("expected an object id, found {}", j.dump());
-    GameObject* target = refs(j.get<std::int64_t>());
-    if (!target) return fmt::format("no object with id {}", j.dump());
+    std::string error;
+    GameObject* target = refs(j, error);
+    if (!target) return error;
     T* component = target->getComponent<T>();
+    if (!component && j.is_number_integer())
+      return fmt::format("object {} (\"{}\") carries no component of the referenced kind",
+                         detail::describeJson(j), target->name());
     if (!component)
-      return fmt::format("object {} (\"{}\") carries no component of the referenced kind", j.dump(),
-                         target->name());
+      return fmt::format("object {} carries no component of the referenced kind",
+                         detail::describeJson(j));
     out = Handle<T>(component);
     return {};
   }
@@ -267,7 +275,7 @@ struct FieldTraits<std::vector<T>> {
   }
   static std::string fromJson(const nlohmann::json& j, std::vector<T>& out,
                               const RefResolver& refs) {
-    if (!j.is_array()) return fmt::format("expected a list, found {}", j.dump());
+    if (!j.is_array()) return fmt::format("expected a list, found {}", detail::describeJson(j));
     std::vector<T> result(j.size());
     for (std::size_t i = 0; i < j.size(); ++i)
       if (auto error = FieldTraits<T>::fromJson(j[i], result[i], refs); !error.empty())

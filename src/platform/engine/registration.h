@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/field_traits.h"
@@ -47,6 +51,8 @@ T* asSelf(const void* self) {
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::decay_t<A>;
+  static_assert(std::is_arithmetic_v<D> || std::is_same_v<D, std::string>,
+                "named operations take int, float, bool or text arguments");
   if constexpr (std::is_same_v<D, bool>)
     return ArgKind::Bool;
   else if constexpr (std::is_integral_v<D>)
@@ -63,6 +69,21 @@ std::decay_t<A> argFromValue(const Value& v) {
   D out{};
   FieldTraits<D>::fromValue(v, out);  // callOp has already checked the kind
   return out;
+}
+
+// Calls `fn` with the arguments converted to A..., in order.
+template <class... A, class F, std::size_t... I>
+void applyArgs([[maybe_unused]] std::span<const Value> args, F&& fn, std::index_sequence<I...>) {
+  fn(argFromValue<A>(args[I])...);
+}
+
+template <class... A, class F>
+OpDesc makeOp(const std::string& name, F fn) {
+  return {name, {argKindOf<A>()...}, [fn](void* self, std::span<const Value> args) {
+            applyArgs<A...>(
+                args, [&](auto&&... a) { fn(self, std::forward<decltype(a)>(a)...); },
+                std::index_sequence_for<A...>{});
+          }};
 }
 
 inline void addFieldTo(
@@ -86,6 +107,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // For a component type with static state: puts it back to its initial values (a fresh process).
+  TypeBuilder& resetStatics(void (*fn)()) {
+    desc_.reset = fn;
+    return *this;
+  }
+
   template <class M, class Owner>
   requires std::is_base_of_v<Owner, T> TypeBuilder& field(const std::string& name,
                                                           M Owner::*member) {
@@ -99,6 +126,35 @@ class TypeBuilder {
         },
         [member](void* self, const nlohmann::json& j, const RefResolver& refs) {
           return FieldTraits<M>::fromJson(j, detail::asSelf<T>(self)->*member, refs);
+        });
+    return *this;
+  }
+
+  // A field whose values must also pass `check` (field_checks.h), which returns an error text
+  // for a value it refuses and nothing for one it takes; a refused value leaves the field as it
+  // was.
+  template <class M, class Owner, class Check>
+  requires std::is_base_of_v<Owner, T> && std::is_invocable_r_v<std::string, Check, const M&>
+      TypeBuilder& field(const std::string& name, M Owner::*member, Check check) {
+    auto checked = [member, check](void* self, M value, std::string error) {
+      if (error.empty()) error = check(value);
+      if (error.empty()) detail::asSelf<T>(self)->*member = std::move(value);
+      return error;
+    };
+    detail::addFieldTo(
+        desc_, name, fieldKindName<M>(),
+        [member](const void* self) {
+          return FieldTraits<M>::toValue(detail::asSelf<const T>(self)->*member);
+        },
+        [checked](void* self, const Value& v) {
+          M value{};
+          auto error = FieldTraits<M>::fromValue(v, value);
+          return checked(self, std::move(value), std::move(error));
+        },
+        [checked](void* self, const nlohmann::json& j, const RefResolver& refs) {
+          M value{};
+          auto error = FieldTraits<M>::fromJson(j, value, refs);
+          return checked(self, std::move(value), std::move(error));
         });
     return *this;
   }
@@ -127,45 +183,52 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class Owner>
+  // A named operation with any number of int, float, bool or text arguments; a returned value
+  // is ignored when the operation is called by name.
+  template <class Owner, class R, class... A>
   requires std::is_base_of_v<Owner, T> TypeBuilder& op(const std::string& name,
-                                                       void (Owner::*fn)()) {
-    desc_.ops.push_back({name, ArgKind::None,
-                         [fn](void* self, const Value&) { (detail::asSelf<T>(self)->*fn)(); }});
+                                                       R (Owner::*fn)(A...)) {
+    desc_.ops.push_back(detail::makeOp<A...>(name, [fn](void* self, auto&&... a) {
+      (void)(detail::asSelf<T>(self)->*fn)(std::forward<decltype(a)>(a)...);
+    }));
     return *this;
   }
 
-  template <class Owner, class A>
-  requires std::is_base_of_v<Owner, T> TypeBuilder& op(const std::string& name,
-                                                       void (Owner::*fn)(A)) {
-    desc_.ops.push_back({name, detail::argKindOf<A>(), [fn](void* self, const Value& arg) {
-                           (detail::asSelf<T>(self)->*fn)(detail::argFromValue<A>(arg));
-                         }});
+  // The operations of its own the type schedules as delayed calls (`invoke("name", delay)`);
+  // `saddle-patrol check` makes sure each is registered and takes no argument.
+  TypeBuilder& schedules(std::initializer_list<const char*> opNames) {
+    for (const char* name : opNames) desc_.schedules.emplace_back(name);
     return *this;
   }
 
-  // Operations that return a value (the result is ignored when called by name).
-  template <class Owner, class R>
-  requires(std::is_base_of_v<Owner, T> &&
-           !std::is_void_v<R>) TypeBuilder& op(const std::string& name, R (Owner::*fn)()) {
-    desc_.ops.push_back({name, ArgKind::None, [fn](void* self, const Value&) {
-                           (void)(detail::asSelf<T>(self)->*fn)();
-                         }});
-    return *this;
-  }
-
-  template <class Owner, class R, class A>
-  requires(std::is_base_of_v<Owner, T> &&
-           !std::is_void_v<R>) TypeBuilder& op(const std::string& name, R (Owner::*fn)(A)) {
-    desc_.ops.push_back({name, detail::argKindOf<A>(), [fn](void* self, const Value& arg) {
-                           (void)(detail::asSelf<T>(self)->*fn)(detail::argFromValue<A>(arg));
-                         }});
+  // A check of what the type relies on in a component built from a file (that a list has the
+  // entries it indexes, ...), run by `saddle-patrol check`: adds one text per problem.
+  TypeBuilder& validate(std::function<void(const T&, std::vector<std::string>&)> check) {
+    desc_.validate = [check = std::move(check)](const Component& c,
+                                                std::vector<std::string>& problems) {
+      check(*detail::asSelf<const T>(&c), problems);
+    };
     return *this;
   }
 
  private:
   TypeDesc& desc_;
 };
+
+// For validate hooks: a list of references that must hold at least `count` entries, each set.
+template <class H>
+void requireEntries(const std::vector<H>& list, std::size_t count, const char* field,
+                    std::vector<std::string>& problems) {
+  if (list.size() < count)
+    problems.push_back(
+        fmt::format("field {}: {} entries, at least {} needed", field, list.size(), count));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list[i]) problems.push_back(fmt::format("field {}: entry {} is not set", field, i));
+}
+
+// For validate hooks: a text field that names an object template, which must be readable.
+void requireTemplate(const Component& component, const std::string& name, const char* field,
+                     std::vector<std::string>& problems);
 
 // Declares the fields and operations of a static class of the game.
 class StaticBuilder {
@@ -184,15 +247,10 @@ class StaticBuilder {
     return *this;
   }
 
-  StaticBuilder& op(const std::string& name, void (*fn)()) {
-    desc_.ops.push_back({name, ArgKind::None, [fn](void*, const Value&) { fn(); }});
-    return *this;
-  }
-
-  template <class A>
-  StaticBuilder& op(const std::string& name, void (*fn)(A)) {
-    desc_.ops.push_back({name, detail::argKindOf<A>(),
-                         [fn](void*, const Value& arg) { fn(detail::argFromValue<A>(arg)); }});
+  template <class R, class... A>
+  StaticBuilder& op(const std::string& name, R (*fn)(A...)) {
+    desc_.ops.push_back(detail::makeOp<A...>(
+        name, [fn](void*, auto&&... a) { (void)fn(std::forward<decltype(a)>(a)...); }));
     return *this;
   }
 
@@ -209,9 +267,11 @@ class StaticBuilder {
 // `static void describe(TypeBuilder<T>&)`.
 template <class T>
 struct AutoRegister {
-  explicit AutoRegister(const char* name) {
+  // `file` is where the registration is written (the compiler fills it in).
+  explicit AutoRegister(const char* name, const char* file = __builtin_FILE()) {
     TypeDesc desc;
     desc.name = name;
+    desc.sourceFile = sourceFileName(file);
     desc.moments = detail::momentsOf<T>();
     desc.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
     desc.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
@@ -224,9 +284,11 @@ struct AutoRegister {
 
 // Registers a static class of the game (fields are static variables, operations free functions).
 struct StaticRegister {
-  StaticRegister(const char* name, const std::function<void(StaticBuilder&)>& describe) {
+  StaticRegister(const char* name, const std::function<void(StaticBuilder&)>& describe,
+                 const char* file = __builtin_FILE()) {
     TypeDesc desc;
     desc.name = name;
+    desc.sourceFile = sourceFileName(file);
     desc.isStatic = true;
     TypeDesc& stored = Registry::instance().add(std::move(desc));
     StaticBuilder builder(stored);

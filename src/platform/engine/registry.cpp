@@ -9,8 +9,6 @@ namespace sp {
 
 const char* argKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None:
-      return "";
     case ArgKind::Int:
       return "int";
     case ArgKind::Float:
@@ -35,39 +33,74 @@ const OpDesc* TypeDesc::op(std::string_view opName) const {
   return nullptr;
 }
 
+std::string OpDesc::argKindsText() const {
+  std::string out;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    out += (i ? ", " : "") + std::string(argKindName(args[i]));
+  return out;
+}
+
 namespace {
 
-// Checks that the argument suits the operation; texts name what was wrong.
-std::string checkArg(const OpDesc& op, const Value& arg) {
+bool suits(ArgKind kind, const Value& arg) {
   double number = 0;
-  switch (op.arg) {
-    case ArgKind::None:
-      return arg.empty() ? "" : fmt::format("{} takes no argument", op.name);
+  switch (kind) {
     case ArgKind::Int:
-      if (arg.toNumber(number) && number == std::floor(number) && std::abs(number) < 2147483648.0)
-        return {};
-      return fmt::format("{} takes an int argument, given {}", op.name, arg.describe());
+      return arg.toNumber(number) && number == std::floor(number) &&
+             std::abs(number) < 2147483648.0;
     case ArgKind::Float:
-      if (arg.toNumber(number)) return {};
-      return fmt::format("{} takes a float argument, given {}", op.name, arg.describe());
+      return arg.toNumber(number);
     case ArgKind::Bool:
-      if (arg.as<bool>()) return {};
-      return fmt::format("{} takes a bool argument, given {}", op.name, arg.describe());
+      return arg.as<bool>() != nullptr;
     case ArgKind::Text:
-      if (arg.as<std::string>()) return {};
-      return fmt::format("{} takes a text argument, given {}", op.name, arg.describe());
+      return arg.as<std::string>() != nullptr;
   }
-  return {};
+  return false;
+}
+
+const char* withArticle(ArgKind kind) {
+  return kind == ArgKind::Int     ? "an int"
+         : kind == ArgKind::Float ? "a float"
+         : kind == ArgKind::Bool  ? "a bool"
+                                  : "a text";
 }
 
 }  // namespace
 
-std::string callOp(const TypeDesc& type, void* self, std::string_view opName, const Value& arg) {
+std::string checkArgs(const OpDesc& op, std::span<const Value> args) {
+  if (op.args.empty()) return args.empty() ? "" : fmt::format("{} takes no argument", op.name);
+  if (op.args.size() == 1 && args.size() <= 1) {
+    if (!args.empty() && suits(op.args[0], args[0])) return {};
+    return fmt::format("{} takes {} argument, given {}", op.name, withArticle(op.args[0]),
+                       args.empty() ? "none" : args[0].describe());
+  }
+  if (args.size() != op.args.size())
+    return fmt::format("{} takes {} arguments ({}), given {}", op.name, op.args.size(),
+                       op.argKindsText(), args.size());
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (!suits(op.args[i], args[i]))
+      return fmt::format("{}: argument {} must be {}, given {}", op.name, i + 1,
+                         argKindName(op.args[i]), args[i].describe());
+  return {};
+}
+
+std::string callOp(const TypeDesc& type, void* self, std::string_view opName,
+                   const std::vector<Value>& args) {
   const OpDesc* op = type.op(opName);
   if (!op) return fmt::format("{} has no operation \"{}\"", type.name, opName);
-  if (auto error = checkArg(*op, arg); !error.empty()) return error;
-  op->call(self, arg);
+  if (auto error = checkArgs(*op, args); !error.empty()) return error;
+  op->call(self, args);
   return {};
+}
+
+std::string callOp(const TypeDesc& type, void* self, std::string_view opName, const Value& arg) {
+  return callOp(type, self, opName, arg.empty() ? std::vector<Value>{} : std::vector<Value>{arg});
+}
+
+std::string sourceFileName(std::string_view compiledPath) {
+  constexpr std::string_view root = SP_SOURCE_DIR "/";
+  if (compiledPath.starts_with(root)) compiledPath.remove_prefix(root.size());
+  return std::string(compiledPath);
 }
 
 Registry& Registry::instance() {
@@ -88,7 +121,7 @@ const TypeDesc* Registry::find(std::string_view name) const {
 
 void Registry::resetStatics() const {
   for (const auto& [name, type] : types_)
-    if (type.isStatic && type.reset) type.reset();
+    if (type.reset) type.reset();
 }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
 
@@ -15,14 +16,6 @@ std::string readVec3(const nlohmann::json& object, const char* key, glm::vec3& o
 
 }  // namespace
 
-std::string SceneBuilder::where(const nlohmann::json& object) const {
-  std::string name = object.contains("name") && object["name"].is_string()
-                         ? object["name"].get<std::string>()
-                         : std::string("?");
-  std::string id = object.contains("id") ? object["id"].dump() : std::string("?");
-  return fmt::format("{}: object {} (\"{}\")", file_, id, name);
-}
-
 std::vector<GameObject*> SceneBuilder::roots() const {
   std::vector<GameObject*> found;
   for (const auto& o : objects_)
@@ -31,134 +24,183 @@ std::vector<GameObject*> SceneBuilder::roots() const {
 }
 
 std::string SceneBuilder::build(const nlohmann::json& document) {
-  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
-    return fmt::format("{}: expected an object with an \"objects\" list", file_);
-  const auto& list = document["objects"];
-  for (auto step : {&SceneBuilder::buildObjects, &SceneBuilder::linkParents,
-                    &SceneBuilder::addComponents, &SceneBuilder::setFields})
-    if (auto error = (this->*step)(list); !error.empty()) return error;
-  return {};
+  if (jsonDeeperThan(document, kMaxJsonDepth))
+    return fmt::format("{}: nested more than {} levels deep", file_, kMaxJsonDepth);
+  layout_.addDocument(document, file_);
+  return finishBuild();
 }
 
-std::string SceneBuilder::buildObjects(const nlohmann::json& list) {
-  for (const auto& entry : list) {
-    if (!entry.is_object())
-      return fmt::format("{}: every entry of \"objects\" must be an object", file_);
-    if (!entry.contains("id") || !entry["id"].is_number_integer())
-      return fmt::format("{}, field id: expected an integer id", where(entry));
-    const auto id = entry["id"].get<std::int64_t>();
-    if (byId_.count(id)) return fmt::format("{}, field id: the id is used twice", where(entry));
-    std::string name = "GameObject";
-    if (entry.contains("name")) {
-      if (!entry["name"].is_string())
-        return fmt::format("{}, field name: expected a text", where(entry));
-      name = entry["name"].get<std::string>();
+std::string SceneBuilder::buildTemplate(const std::string& name) {
+  layout_.addTemplate(name);
+  return finishBuild();
+}
+
+std::string SceneBuilder::finishBuild() {
+  const std::size_t count = layout_.objects().size();
+  components_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) buildObject(static_cast<int>(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    GameObject& object = *objects_[i];
+    for (int child : layout_.objects()[i].children) {
+      GameObject* c = objects_[static_cast<std::size_t>(child)].get();
+      c->parent_ = &object;
+      object.children_.push_back(c);
     }
-    auto object = std::make_shared<GameObject>(engine_, name);
-    object->fileId_ = id;
-    if (entry.contains("tag")) {
-      if (!entry["tag"].is_string())
-        return fmt::format("{}, field tag: expected a text", where(entry));
-      object->setTag(entry["tag"].get<std::string>());
+  }
+  for (std::size_t i = 0; i < count; ++i) addComponents(static_cast<int>(i));
+  for (std::size_t i = 0; i < count; ++i) setFields(static_cast<int>(i));
+  // Innermost instances first, so that the placing file has the last word.
+  for (const auto& change : layout_.overrides()) applyOverride(change);
+  return problems_.empty() ? std::string() : problems_.report();
+}
+
+void SceneBuilder::buildObject(int index) {
+  const auto& laidOut = layout_.objects()[static_cast<std::size_t>(index)];
+  auto object = std::make_shared<GameObject>(engine_, laidOut.name);
+  glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
+  // A placed instance takes the template root's values, then those of the placing entry.
+  std::vector<std::pair<const nlohmann::json*, int>> sources{{laidOut.entry, laidOut.file}};
+  if (laidOut.placement) sources.emplace_back(laidOut.placement, laidOut.linkFile);
+  for (const auto& [entry, file] : sources) {
+    auto where = [&, entry = entry, file = file] { return layout_.where(index, file, *entry); };
+    if (entry->contains("id") && (*entry)["id"].is_number_integer())
+      object->fileId_ = (*entry)["id"].get<std::int64_t>();
+    if (entry->contains("tag")) {
+      if ((*entry)["tag"].is_string())
+        object->setTag((*entry)["tag"].get<std::string>());
+      else
+        problems_.add(fmt::format("{}, field tag: expected a text", where()));
     }
-    if (entry.contains("active")) {
-      if (!entry["active"].is_boolean())
-        return fmt::format("{}, field active: expected true or false", where(entry));
-      object->activeSelf_ = entry["active"].get<bool>();
+    for (auto [key, flag] : {std::pair{"active", &object->activeSelf_},
+                             std::pair{"survives", &object->survivesLoads_}}) {
+      if (!entry->contains(key)) continue;
+      if ((*entry)[key].is_boolean())
+        *flag = (*entry)[key].get<bool>();
+      else
+        problems_.add(fmt::format("{}, field {}: expected true or false", where(), key));
     }
-    if (entry.contains("survives")) {
-      if (!entry["survives"].is_boolean())
-        return fmt::format("{}, field survives: expected true or false", where(entry));
-      object->survivesLoads_ = entry["survives"].get<bool>();
-    }
-    glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
     for (auto [key, target] : {std::pair{"position", &position}, std::pair{"rotation", &euler},
                                std::pair{"scale", &scale}})
-      if (auto error = readVec3(entry, key, *target); !error.empty())
-        return fmt::format("{}, field {}: {}", where(entry), key, error);
-    object->transform().setLocalPosition(position);
-    object->transform().setLocalEulerAngles(euler);
-    object->transform().setLocalScale(scale);
-    byId_[id] = object.get();
-    objects_.push_back(std::move(object));
+      if (auto error = readVec3(*entry, key, *target); !error.empty())
+        problems_.add(fmt::format("{}, field {}: {}", where(), key, error));
   }
-  return {};
+  object->transform().setLocalPosition(position);
+  object->transform().setLocalEulerAngles(euler);
+  object->transform().setLocalScale(scale);
+  objects_.push_back(std::move(object));
 }
 
-std::string SceneBuilder::linkParents(const nlohmann::json& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& entry = list[i];
-    if (!entry.contains("parent") || entry["parent"].is_null()) continue;
-    if (!entry["parent"].is_number_integer())
-      return fmt::format("{}, field parent: expected an object id", where(entry));
-    auto it = byId_.find(entry["parent"].get<std::int64_t>());
-    if (it == byId_.end())
-      return fmt::format("{}, field parent: no object with id {}", where(entry),
-                         entry["parent"].dump());
-    GameObject* child = objects_[i].get();
-    for (GameObject* p = it->second; p; p = p->parent_)
-      if (p == child) return fmt::format("{}, field parent: the parents form a loop", where(entry));
-    child->parent_ = it->second;
-    it->second->children_.push_back(child);
-  }
-  return {};
+void SceneBuilder::addComponents(int index) {
+  const auto& laidOut = layout_.objects()[static_cast<std::size_t>(index)];
+  addComponentsFrom(index, *laidOut.entry, laidOut.file, laidOut.scope);
+  if (laidOut.placement)
+    addComponentsFrom(index, *laidOut.placement, laidOut.linkFile, laidOut.outerScope);
 }
 
-std::string SceneBuilder::addComponents(const nlohmann::json& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& entry = list[i];
-    if (!entry.contains("components")) continue;
-    if (!entry["components"].is_array())
-      return fmt::format("{}, field components: expected a list", where(entry));
-    for (const auto& component : entry["components"]) {
-      if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
-        return fmt::format("{}, field components: every component needs a \"type\" text",
-                           where(entry));
-      const auto typeName = component["type"].get<std::string>();
-      const TypeDesc* type = Registry::instance().find(typeName);
-      if (!type || type->isStatic || !type->create)
-        return fmt::format("{}, component {}: no such component type", where(entry), typeName);
-      objects_[i]->appendComponent(type->create(), *type);
-      if (component.contains("enabled")) {
-        if (!component["enabled"].is_boolean())
-          return fmt::format("{}, component {}, field enabled: expected true or false",
-                             where(entry), typeName);
-        objects_[i]->components_.back()->enabled_ = component["enabled"].get<bool>();
-      }
+void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope) {
+  if (!owner.contains("components")) return;
+  auto where = [&] { return layout_.where(index, file, owner); };
+  if (!owner["components"].is_array()) {
+    problems_.add(fmt::format("{}, field components: expected a list", where()));
+    return;
+  }
+  GameObject& object = *objects_[static_cast<std::size_t>(index)];
+  auto& built = components_[static_cast<std::size_t>(index)];
+  for (const auto& component : owner["components"]) {
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
+      problems_.add(
+          fmt::format("{}, field components: every component needs a \"type\" text", where()));
+      continue;
     }
+    const auto typeName = component["type"].get<std::string>();
+    const TypeDesc* type = Registry::instance().find(typeName);
+    if (!type || type->isStatic || !type->create) {
+      problems_.add(fmt::format("{}, component {}: no such component type", where(), typeName));
+      continue;
+    }
+    object.appendComponent(type->create(), *type);
+    built.push_back({&component, object.components_.back().get(), file, scope});
+    if (!component.contains("enabled")) continue;
+    if (component["enabled"].is_boolean())
+      built.back().component->enabled_ = component["enabled"].get<bool>();
+    else
+      problems_.add(fmt::format("{}, component {}, field enabled: expected true or false", where(),
+                                typeName));
   }
-  return {};
 }
 
-std::string SceneBuilder::setFields(const nlohmann::json& list) {
-  const RefResolver refs = [this](std::int64_t id) -> GameObject* {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
+RefResolver SceneBuilder::resolverFor(int from, int file, int scope) const {
+  return [this, from, file, scope](const nlohmann::json& ref, std::string& error) -> GameObject* {
+    const int at = layout_.resolve(ref, from, file, scope, error);
+    return at < 0 ? nullptr : objects_[static_cast<std::size_t>(at)].get();
   };
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& entry = list[i];
-    if (!entry.contains("components")) continue;
-    const auto& components = entry["components"];
-    for (std::size_t c = 0; c < components.size(); ++c) {
-      const auto& component = components[c];
-      if (!component.contains("fields")) continue;
-      Component& target = *objects_[i]->components_[c];
-      const TypeDesc& type = target.type();
-      if (!component["fields"].is_object())
-        return fmt::format("{}, component {}: \"fields\" must be an object", where(entry),
-                           type.name);
-      for (const auto& [fieldName, value] : component["fields"].items()) {
-        const FieldDesc* field = type.field(fieldName);
-        if (!field)
-          return fmt::format("{}, component {}, field {}: no such field", where(entry), type.name,
-                             fieldName);
-        if (auto error = field->load(&target, value, refs); !error.empty())
-          return fmt::format("{}, component {}, field {}: {}", where(entry), type.name, fieldName,
-                             error);
-      }
+}
+
+void SceneBuilder::setFields(int index) {
+  for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
+    if (!entry->contains("fields")) continue;
+    const RefResolver refs = resolverFor(index, file, scope);
+    const TypeDesc& type = component->type();
+    if (!(*entry)["fields"].is_object()) {
+      problems_.add(fmt::format("{}, component {}: \"fields\" must be an object",
+                                layout_.where(index), type.name));
+      continue;
+    }
+    for (const auto& [fieldName, value] : (*entry)["fields"].items()) {
+      const FieldDesc* field = type.field(fieldName);
+      if (!field)
+        problems_.add(fmt::format("{}, component {}, field {}: no such field", layout_.where(index),
+                                  type.name, fieldName));
+      else if (auto error = field->load(component, value, refs); !error.empty())
+        problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index), type.name,
+                                  fieldName, error));
     }
   }
-  return {};
+}
+
+void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
+  const auto& placement = *layout_.objects()[static_cast<std::size_t>(change.instance)].placement;
+  const auto where = fmt::format(
+      "{}, override \"{}\"", layout_.where(change.instance, change.file, placement), change.key);
+  const auto colon = change.key.rfind(':');
+  const std::string childPath = colon == std::string::npos ? "" : change.key.substr(0, colon);
+  const std::string rest = colon == std::string::npos ? change.key : change.key.substr(colon + 1);
+  const auto dot = rest.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+    problems_.add(fmt::format("{}: expected \"ChildPath:ComponentType.field\"", where));
+    return;
+  }
+  int target = change.instance;
+  if (!childPath.empty() && childPath != ".") {
+    std::string error;
+    target = layout_.resolve(nlohmann::json("./" + childPath), change.instance, change.file,
+                             change.scope, error);
+    if (target < 0) {
+      problems_.add(fmt::format("{}: {}", where, error));
+      return;
+    }
+  }
+  const std::string typeName = rest.substr(0, dot);
+  const std::string fieldName = rest.substr(dot + 1);
+  const TypeDesc* type = Registry::instance().find(typeName);
+  Component* component = type && !type->isStatic
+                             ? objects_[static_cast<std::size_t>(target)]->getComponent(*type)
+                             : nullptr;
+  if (!component) {
+    problems_.add(fmt::format("{}: object \"{}\" carries no component {}", where,
+                              layout_.pathOf(target), typeName));
+    return;
+  }
+  const FieldDesc* field = type->field(fieldName);
+  if (!field) {
+    problems_.add(
+        fmt::format("{}: component {}, field {}: no such field", where, typeName, fieldName));
+    return;
+  }
+  if (auto error =
+          field->load(component, *change.value, resolverFor(target, change.file, change.scope));
+      !error.empty())
+    problems_.add(fmt::format("{}: component {}, field {}: {}", where, typeName, fieldName, error));
 }
 
 }  // namespace sp

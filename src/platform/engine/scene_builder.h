@@ -2,42 +2,61 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/registry.h"
+#include "platform/engine/scene_layout.h"
+
 namespace sp {
 
+class Component;
 class Engine;
 class GameObject;
 
 // Builds the objects of a scene or template file, detached from the running scene, so that a
-// malformed file can be refused without touching what is running. Errors name the file, the
-// object and the field.
+// malformed file can be refused whole without touching what is running. Every problem found is
+// reported, each naming the file, the object, the component and the field.
 class SceneBuilder {
  public:
   SceneBuilder(Engine& engine, std::string fileLabel)
-      : engine_(engine), file_(std::move(fileLabel)) {}
+      : engine_(engine), file_(std::move(fileLabel)), layout_(engine, problems_) {}
 
-  // Empty on success, else the reason the file is refused.
+  // Empty on success, else the reason the file is refused (every problem found).
   std::string build(const nlohmann::json& document);
+  // One instance of the template `name` with its single root, as code places it.
+  std::string buildTemplate(const std::string& name);
 
-  // In file order.
+  // In file order (an object before its children, included files and instances where they stand).
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
   std::vector<GameObject*> roots() const;
+  const Problems& problems() const { return problems_; }
+  const SceneLayout& layout() const { return layout_; }
 
  private:
-  std::string buildObjects(const nlohmann::json& list);
-  std::string linkParents(const nlohmann::json& list);
-  std::string addComponents(const nlohmann::json& list);
-  std::string setFields(const nlohmann::json& list);
-  std::string where(const nlohmann::json& object) const;
+  std::string finishBuild();
+  void buildObject(int index);
+  void addComponents(int index);
+  void setFields(int index);
+  void applyOverride(const SceneLayout::Override& change);
+  RefResolver resolverFor(int from, int file, int scope) const;
 
   Engine& engine_;
   std::string file_;
+  Problems problems_;
+  SceneLayout layout_;
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::map<std::int64_t, GameObject*> byId_;
+  // A component entry and what was built from it (null if refused), with where its references
+  // resolve: an instance's placing entry may add components to the template's top object.
+  struct BuiltComponent {
+    const nlohmann::json* entry;
+    Component* component;
+    int file;
+    int scope;
+  };
+  void addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope);
+  std::vector<std::vector<BuiltComponent>> components_;
 };
 
 }  // namespace sp

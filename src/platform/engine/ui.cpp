@@ -41,7 +41,13 @@ void Slider::setRange(float min, float max) {
 }
 
 void Slider::setValue(float value) {
+  const float previous = value_;
   value_ = std::clamp(value, min_, max_);
+  // A scene file's value is only the starting state; a live slider reports every change.
+  if (value_ != previous && isActiveAndEnabled()) {
+    const auto self = shared_from_this();
+    runBindings(onValueChanged, gameObject().name());
+  }
 }
 
 void Slider::describe(TypeBuilder<Slider>& t) {
@@ -55,6 +61,7 @@ void Slider::describe(TypeBuilder<Slider>& t) {
   t.property<float>(
       "value", [](const Slider& s) { return s.value_; },
       [](Slider& s, const float& v) { s.setValue(v); });
+  t.field("onValueChanged", &Slider::onValueChanged);
 }
 
 void Image::setFillAmount(float fill) {

@@ -31,6 +31,8 @@ class Button : public Component {
 
 class Slider : public Component {
  public:
+  std::vector<OpBinding> onValueChanged;  // run after each change of a live slider's value
+
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
   float value() const { return value_; }

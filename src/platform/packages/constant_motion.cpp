@@ -1,6 +1,7 @@
 #include "platform/packages/constant_motion.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/registration.h"
 
 namespace sp {
@@ -10,6 +11,11 @@ void ConstantMotion::onUpdate() {
   if (dt <= 0) return;
   transform().translate(velocity * dt, local);
   transform().rotate(angularVelocity * dt, local);
+}
+
+void setConstantMotionEnabled(GameObject& root, bool enabled) {
+  for (ConstantMotion* motion : root.getComponentsInChildren<ConstantMotion>(true))
+    motion->setEnabled(enabled);
 }
 
 void ConstantMotion::describe(TypeBuilder<ConstantMotion>& t) {

@@ -21,4 +21,8 @@ class ConstantMotion : public Component {
   static void describe(TypeBuilder<ConstantMotion>& t);
 };
 
+// Enables or disables every constant-motion component on `root` and all its descendants,
+// inactive ones included, so a part shown later moves (or stands) like the rest.
+void setConstantMotionEnabled(GameObject& root, bool enabled);
+
 }  // namespace sp

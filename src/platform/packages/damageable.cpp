@@ -47,7 +47,7 @@ std::string FieldTraits<StatModifier>::fromJson(const nlohmann::json& j, StatMod
                                                 const RefResolver& refs) {
   if (!j.is_object())
     return fmt::format("expected {{\"stat\": text, \"modify\": how, \"value\": number}}, found {}",
-                       j.dump());
+                       detail::describeJson(j));
   StatModifier m;
   if (j.contains("stat"))
     if (auto e = FieldTraits<std::string>::fromJson(j["stat"], m.stat, refs); !e.empty())
@@ -62,7 +62,7 @@ std::string FieldTraits<StatModifier>::fromJson(const nlohmann::json& j, StatMod
       }
     if (!known)
       return fmt::format("modify: expected Subtract, Add, Set, Multiply or Divide, found {}",
-                         how.dump());
+                         detail::describeJson(how));
   }
   if (j.contains("value"))
     if (auto e = FieldTraits<float>::fromJson(j["value"], m.value, refs); !e.empty())

@@ -25,8 +25,9 @@ void FreeLookCameraRig::onLateUpdate() {
   GameObject* followed = target.get();
   if (!followed) return;
   const float dt = engine().deltaTime();
-  yaw_ += VirtualInput::axis(horizontalAxis) * turnSpeed * dt;
-  pitch_ = std::clamp(pitch_ - VirtualInput::axis(verticalAxis) * turnSpeed * dt, minPitch,
+  const VirtualInput& input = VirtualInput::of(engine());
+  yaw_ += input.axis(horizontalAxis) * turnSpeed * dt;
+  pitch_ = std::clamp(pitch_ - input.axis(verticalAxis) * turnSpeed * dt, minPitch,
                       std::max(minPitch, maxPitch));
   const glm::quat turn = quatFromEuler({pitch_, yaw_, 0});
   const glm::vec3 pivot = followed->transform().position() + glm::vec3(0, height, 0);

@@ -28,8 +28,7 @@ bool deliverHit(GameObject& hit, int damage) {
   for (GameObject* o = &hit; o; o = o->parent()) {
     std::vector<Handle<Component>> receivers;
     for (const auto& c : o->components())
-      if (!c->destroyed() && dynamic_cast<HitReceiver*>(c.get()))
-        receivers.push_back(Handle<Component>(c.get()));
+      if (!c->destroyed() && dynamic_cast<HitReceiver*>(c.get())) receivers.emplace_back(c.get());
     if (receivers.empty()) continue;
     for (const auto& handle : receivers)
       if (Component* c = handle.get(); c && !c->destroyed())
@@ -50,7 +49,9 @@ std::string DamageBinding::run(const DamageRecord& record) const {
 }
 
 void notify(const std::vector<DamageBinding>& bindings, const DamageRecord& record) {
-  const std::vector<DamageBinding> copy = bindings;  // a handler may rewire the list
+  // A handler may rewire the list, so run a copy of it.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+  const std::vector<DamageBinding> copy = bindings;
   for (const auto& binding : copy)
     if (auto error = binding.run(record); !error.empty()) logError("Hit notification: {}", error);
 }

@@ -17,7 +17,8 @@ std::string FieldTraits<MaterialList>::fromValue(const Value&, MaterialList&) {
 
 std::string FieldTraits<MaterialList>::fromJson(const nlohmann::json& j, MaterialList& out,
                                                 const RefResolver& refs) {
-  if (!j.is_object()) return fmt::format("expected a material list object, found {}", j.dump());
+  if (!j.is_object())
+    return fmt::format("expected a material list object, found {}", detail::describeJson(j));
   MaterialList m;
   if (j.contains("name"))
     if (auto e = FieldTraits<std::string>::fromJson(j["name"], m.name, refs); !e.empty())

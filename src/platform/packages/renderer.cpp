@@ -25,7 +25,8 @@ std::string FieldTraits<Material>::fromValue(const Value& v, Material& out) {
 std::string FieldTraits<Material>::fromJson(const nlohmann::json& j, Material& out,
                                             const RefResolver& refs) {
   if (!j.is_object() || !j.contains("name"))
-    return fmt::format("expected {{\"name\": text, \"colour\": [r, g, b]}}, found {}", j.dump());
+    return fmt::format("expected {{\"name\": text, \"colour\": [r, g, b]}}, found {}",
+                       detail::describeJson(j));
   Material m;
   if (auto error = FieldTraits<std::string>::fromJson(j["name"], m.name, refs); !error.empty())
     return "name: " + error;

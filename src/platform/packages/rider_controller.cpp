@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/saturating.h"
 #include "platform/packages/horse.h"
 #include "platform/physics/rigid_body.h"
 
@@ -74,9 +74,8 @@ void RiderController::toggleMount() {
 
 void RiderController::receiveDamage(const DamageRecord& record) {
   // Damage takes the health down to 0 at most (a value already below stays where it is).
-  const std::int64_t left = static_cast<std::int64_t>(currentHealth) - std::max(0, record.amount);
-  currentHealth =
-      static_cast<int>(std::max<std::int64_t>(left, std::min<std::int64_t>(currentHealth, 0)));
+  currentHealth = std::max(saturatingSub(currentHealth, std::max(0, record.amount)),
+                           std::min(currentHealth, 0));
   notify(onReceiveDamage, record);
   checkDeath();
 }

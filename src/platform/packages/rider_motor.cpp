@@ -35,7 +35,8 @@ RigidBody* liveBodyOf(GameObject& object) {
 }  // namespace
 
 glm::vec3 RiderMotor::desiredVelocity() const {
-  glm::vec2 stick{VirtualInput::axis(horizontalAxis), VirtualInput::axis(verticalAxis)};
+  const VirtualInput& input = VirtualInput::of(engine());
+  glm::vec2 stick{input.axis(horizontalAxis), input.axis(verticalAxis)};
   if (glm::length(stick) < kDeadZone) return glm::vec3(0.0f);
   if (glm::length(stick) > 1) stick = glm::normalize(stick);
   const glm::vec3 forward = headingOf(camera.get());

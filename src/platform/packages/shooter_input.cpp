@@ -15,7 +15,7 @@ const glm::vec3 kShotColour{1, 0, 0};
 }  // namespace
 
 bool ShooterInput::aiming() const {
-  return alwaysAim || VirtualInput::button(shootButton);
+  return alwaysAim || VirtualInput::of(engine()).button(shootButton);
 }
 
 void ShooterInput::triggerBlock() {
@@ -61,7 +61,7 @@ void ShooterInput::onUpdate() {
   if (controller && controller->isDead()) return;
   if (auto* animator = getComponent<Animator>()) animator->setBool("IsAiming", aiming());
   const double now = engine().time().gameTime;
-  if (!VirtualInput::button(shootButton) || now + 1e-7 < nextShot_) return;
+  if (!VirtualInput::of(engine()).button(shootButton) || now + 1e-7 < nextShot_) return;
   nextShot_ = now + fireRate;
   shoot();
 }

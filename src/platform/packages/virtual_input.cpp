@@ -1,99 +1,73 @@
 #include "platform/packages/virtual_input.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <map>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
 
 namespace sp {
-namespace {
 
-struct ButtonState {
-  bool held = false;
-  std::int64_t pressedFrame = -2;
-  std::int64_t releasedFrame = -2;
-};
-
-std::map<std::string, float, std::less<>>& axes() {
-  static std::map<std::string, float, std::less<>> values;
-  return values;
+VirtualInput& VirtualInput::of(Engine& engine) {
+  return engine.system<VirtualInput>();
 }
 
-std::map<std::string, ButtonState, std::less<>>& buttons() {
-  static std::map<std::string, ButtonState, std::less<>> states;
-  return states;
+std::int64_t VirtualInput::frame() const {
+  return engine_.time().frameCount;
 }
 
-std::int64_t currentFrame() {
-  const Engine* engine = Engine::current();
-  return engine ? engine->time().frameCount : 0;
+const VirtualInput::ButtonState* VirtualInput::findButton(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : &it->second;
 }
-
-const ButtonState* findButton(std::string_view name) {
-  const auto& all = buttons();
-  auto it = all.find(name);
-  return it == all.end() ? nullptr : &it->second;
-}
-
-}  // namespace
 
 void VirtualInput::setAxis(const std::string& name, float value) {
-  axes()[name] = value;
+  axes_[name] = value;
 }
 
-float VirtualInput::axis(std::string_view name) {
-  const auto& all = axes();
-  if (auto it = all.find(name); it != all.end()) return it->second;
-  Engine* engine = Engine::current();
-  return engine ? engine->input().axis(name) : 0.0f;
+float VirtualInput::axis(std::string_view name) const {
+  if (auto it = axes_.find(name); it != axes_.end()) return it->second;
+  return engine_.input().axis(name);
 }
 
 void VirtualInput::pressButton(const std::string& name) {
-  ButtonState& state = buttons()[name];
+  ButtonState& state = buttons_[name];
   if (state.held) return;
   state.held = true;
-  state.pressedFrame = currentFrame();
+  state.pressedFrame = frame();
 }
 
 void VirtualInput::releaseButton(const std::string& name) {
-  auto it = buttons().find(name);
-  if (it == buttons().end() || !it->second.held) return;
+  auto it = buttons_.find(name);
+  if (it == buttons_.end() || !it->second.held) return;
   it->second.held = false;
-  it->second.releasedFrame = currentFrame();
+  it->second.releasedFrame = frame();
 }
 
-bool VirtualInput::button(std::string_view name) {
+bool VirtualInput::button(std::string_view name) const {
   const ButtonState* state = findButton(name);
   return state && state->held;
 }
 
-bool VirtualInput::buttonDown(std::string_view name) {
+bool VirtualInput::buttonDown(std::string_view name) const {
   const ButtonState* state = findButton(name);
-  return state && state->pressedFrame + 1 == currentFrame();
+  return state && state->pressedFrame + 1 == frame();
 }
 
-bool VirtualInput::buttonUp(std::string_view name) {
+bool VirtualInput::buttonUp(std::string_view name) const {
   const ButtonState* state = findButton(name);
-  return state && state->releasedFrame + 1 == currentFrame();
-}
-
-void VirtualInput::reset() {
-  axes().clear();
-  buttons().clear();
+  return state && state->releasedFrame + 1 == frame();
 }
 
 void OnScreenButton::pointerDown() {
-  VirtualInput::pressButton(buttonName);
+  VirtualInput::of(engine()).pressButton(buttonName);
 }
 
 void OnScreenButton::pointerUp() {
-  VirtualInput::releaseButton(buttonName);
+  VirtualInput::of(engine()).releaseButton(buttonName);
 }
 
 void OnScreenButton::release() {
-  VirtualInput::releaseButton(buttonName);
+  VirtualInput::of(engine()).releaseButton(buttonName);
 }
 
 void OnScreenButton::describe(TypeBuilder<OnScreenButton>& t) {
@@ -104,12 +78,14 @@ void OnScreenButton::describe(TypeBuilder<OnScreenButton>& t) {
 }
 
 void Joystick::setInput(const glm::vec2& value) {
-  VirtualInput::setAxis(horizontalAxis, std::clamp(value.x, -1.0f, 1.0f));
-  VirtualInput::setAxis(verticalAxis, std::clamp(value.y, -1.0f, 1.0f));
+  VirtualInput& input = VirtualInput::of(engine());
+  input.setAxis(horizontalAxis, std::clamp(value.x, -1.0f, 1.0f));
+  input.setAxis(verticalAxis, std::clamp(value.y, -1.0f, 1.0f));
 }
 
 glm::vec2 Joystick::input() const {
-  return {VirtualInput::axis(horizontalAxis), VirtualInput::axis(verticalAxis)};
+  const VirtualInput& input = VirtualInput::of(engine());
+  return {input.axis(horizontalAxis), input.axis(verticalAxis)};
 }
 
 void Joystick::resetAxes() {
@@ -123,10 +99,21 @@ void Joystick::describe(TypeBuilder<Joystick>& t) {
 }
 
 namespace {
+// Scripts and bindings without a component reach the virtual input of the running engine.
+void setAxisNow(const std::string& name, float value) {
+  if (Engine* engine = Engine::current()) VirtualInput::of(*engine).setAxis(name, value);
+}
+void pressButtonNow(const std::string& name) {
+  if (Engine* engine = Engine::current()) VirtualInput::of(*engine).pressButton(name);
+}
+void releaseButtonNow(const std::string& name) {
+  if (Engine* engine = Engine::current()) VirtualInput::of(*engine).releaseButton(name);
+}
+
 const StaticRegister regInput("VirtualInput", [](StaticBuilder& s) {
-  s.op("pressButton", &VirtualInput::pressButton);
-  s.op("releaseButton", &VirtualInput::releaseButton);
-  s.reset(&VirtualInput::reset);
+  s.op("setAxis", &setAxisNow);
+  s.op("pressButton", &pressButtonNow);
+  s.op("releaseButton", &releaseButtonNow);
 });
 const AutoRegister<OnScreenButton> regButton("OnScreenButton");
 const AutoRegister<Joystick> regJoystick("Joystick");

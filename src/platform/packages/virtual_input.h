@@ -2,33 +2,53 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
 
 namespace sp {
 
 template <class T>
 class TypeBuilder;
 
-// Process-wide named axes and buttons that on-screen controls, aim rays and scripts feed and the
-// rider's controllers read. A press or release during frame N (or between frames N and N+1) is
-// seen as "down" or "up" throughout frame N+1, by every reader alike.
-class VirtualInput {
+// Named axes and buttons that on-screen controls, aim rays and scripts feed and the rider's
+// controllers read; one set per engine. A press or release during frame N (or between frames N
+// and N+1) is seen as "down" or "up" throughout frame N+1, by every reader alike.
+class VirtualInput : public EngineSystem {
  public:
-  static void setAxis(const std::string& name, float value);
+  explicit VirtualInput(Engine& engine) : engine_(engine) {}
+  // The virtual input of `engine` (made on first use, at rest).
+  static VirtualInput& of(Engine& engine);
+
+  void setAxis(const std::string& name, float value);
   // An axis never set here reads the engine's axis of that name (the mouse on a desktop).
-  static float axis(std::string_view name);
+  float axis(std::string_view name) const;
+  // Whether the axis has been set here (and so no longer reads the engine's axis).
+  bool hasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
 
-  static void pressButton(const std::string& name);
-  static void releaseButton(const std::string& name);  // no "up" unless it was held
-  static bool button(std::string_view name);           // held
-  static bool buttonDown(std::string_view name);
-  static bool buttonUp(std::string_view name);
+  void pressButton(const std::string& name);
+  void releaseButton(const std::string& name);  // no "up" unless it was held
+  bool button(std::string_view name) const;     // held
+  bool buttonDown(std::string_view name) const;
+  bool buttonUp(std::string_view name) const;
 
-  // Everything back to rest (a fresh process).
-  static void reset();
+ private:
+  struct ButtonState {
+    bool held = false;
+    std::int64_t pressedFrame = -2;
+    std::int64_t releasedFrame = -2;
+  };
+
+  std::int64_t frame() const;
+  const ButtonState* findButton(std::string_view name) const;
+
+  Engine& engine_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::map<std::string, ButtonState, std::less<>> buttons_;
 };
 
 // The handler of an on-screen button: pointer down presses its virtual button, pointer up
@@ -40,7 +60,7 @@ class OnScreenButton : public Component {
   void pointerDown();
   void pointerUp();
   void release();
-  bool pressed() const { return VirtualInput::button(buttonName); }
+  bool pressed() const { return VirtualInput::of(engine()).button(buttonName); }
 
   static void describe(TypeBuilder<OnScreenButton>& t);
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/field_checks.h"
 #include "platform/engine/registration.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -30,19 +31,19 @@ void Collider::describeCollider(TypeBuilder<T>& t) {
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
   describeCollider(t);
-  t.field("size", &BoxCollider::size);
+  t.field("size", &BoxCollider::size, NotNegative{});
 }
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
   describeCollider(t);
-  t.field("radius", &SphereCollider::radius);
+  t.field("radius", &SphereCollider::radius, NotNegative{});
 }
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
   describeCollider(t);
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
-  t.field("direction", &CapsuleCollider::direction);
+  t.field("radius", &CapsuleCollider::radius, NotNegative{});
+  t.field("height", &CapsuleCollider::height, NotNegative{});
+  t.field("direction", &CapsuleCollider::direction, EnumUpTo<CapsuleAxis>{CapsuleAxis::Z});
 }
 
 namespace {

@@ -85,9 +85,8 @@ std::optional<ProgressionStatus> progressionStatusFromText(std::string_view text
 }
 
 AnalyticsRecorder::AnalyticsRecorder(Engine& engine) : engine_(engine), sessionId_(newSessionId()) {
-  const auto limit = buildSetting<std::int64_t>("analytics", "outboxLimit",
-                                                static_cast<std::int64_t>(kDefaultOutboxLimit));
-  limit_ = static_cast<std::size_t>(std::max<std::int64_t>(limit, 1));
+  limit_ = static_cast<std::size_t>(
+      intSetting("analytics", "outboxLimit", kDefaultOutboxLimit, 1, kMaxOutboxLimit));
   // The store is freed after the engine's systems and never saves on its own, so the listener
   // cannot outlive this recorder.
   engine_.store().addSaveListener([this] { flush(); });

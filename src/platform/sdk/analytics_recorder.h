@@ -54,6 +54,8 @@ class AnalyticsRecorder : public EngineSystem {
  public:
   static constexpr const char* kOutboxFile = "analytics_outbox.jsonl";
   static constexpr std::size_t kDefaultOutboxLimit = 10000;
+  // The most settings.json may ask for: every record is also held in memory.
+  static constexpr std::int64_t kMaxOutboxLimit = 1'000'000;
 
   explicit AnalyticsRecorder(Engine& engine);
 

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
+#include <type_traits>
 
 namespace sp {
 
@@ -11,10 +14,16 @@ namespace sp {
 // error and reads as an empty object, so every setting takes its fallback.
 const nlohmann::json& buildSettings();
 
-// Reads a setting by section and name, or `fallback` when absent or of another type.
+// The settings object held in `text`, or an empty object (with an error line naming `file`) when
+// the text is not a JSON object.
+nlohmann::json parseBuildSettings(std::string_view text, const std::filesystem::path& file);
+
+// Reads a setting by section and name, or `fallback` when absent or of another type. Integer
+// settings go through intSetting, which checks their range.
 template <class T>
-T buildSetting(const char* section, const char* name, T fallback) {
-  const auto& settings = buildSettings();
+T buildSetting(const nlohmann::json& settings, const char* section, const char* name, T fallback) {
+  static_assert(!std::is_integral_v<T> || std::is_same_v<T, bool>,
+                "integer settings are read with intSetting");
   const auto s = settings.find(section);
   if (s == settings.end() || !s->is_object()) return fallback;
   const auto v = s->find(name);
@@ -25,6 +34,19 @@ T buildSetting(const char* section, const char* name, T fallback) {
     return fallback;
   }
 }
+
+template <class T>
+T buildSetting(const char* section, const char* name, T fallback) {
+  return buildSetting<T>(buildSettings(), section, name, fallback);
+}
+
+// An integer setting in [min, max]. A value outside the range is clamped to it; a value that is
+// not a whole number (a fraction, a text, …) is refused and `fallback` used. Both log an error
+// line that names the setting as "section.name".
+std::int64_t intSetting(const nlohmann::json& settings, const char* section, const char* name,
+                        std::int64_t fallback, std::int64_t min, std::int64_t max);
+std::int64_t intSetting(const char* section, const char* name, std::int64_t fallback,
+                        std::int64_t min, std::int64_t max);
 
 std::filesystem::path buildSettingsFile();
 

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 namespace sp {
 namespace {
@@ -272,7 +275,9 @@ KeyValueStore::Check KeyValueStore::prepareSchema(std::string& problem) {
   };
   int rc = SQLITE_OK;
   {
-    Statement check = prepare(db_, "PRAGMA quick_check", rc);
+    // The full check, not the quick one: keys out of order in the table pass the quick check,
+    // yet a save can then neither find nor replace them, so saved changes would not stick.
+    Statement check = prepare(db_, "PRAGMA integrity_check", rc);
     if (rc != SQLITE_OK) return failure(rc);
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return failure(rc);
@@ -309,12 +314,64 @@ KeyValueStore::Check KeyValueStore::prepareSchema(std::string& problem) {
     problem = fmt::format("unknown layout (version {}, {} schema objects)", version, objects);
     return Check::Unreadable;
   }
-  Statement probe = prepare(db_, "SELECT key, value FROM entries", rc);
-  if (rc != SQLITE_OK) {
-    Check result = failure(rc);
-    if (result == Check::Failed && (rc & 0xff) == SQLITE_ERROR) result = Check::Unreadable;
-    return result;
+  return checkLayout(problem);
+}
+
+// The file must hold exactly the table this store creates: entries(key, value) with the key
+// unique under plain byte comparison, and nothing else (no other table, view, index or trigger
+// that would change what a save does). A table without a unique key, for one, would gain a
+// duplicate row at each save while loading keeps reading the oldest.
+KeyValueStore::Check KeyValueStore::checkLayout(std::string& problem) {
+  int rc = SQLITE_OK;
+  auto failure = [this, &problem, &rc]() {
+    problem = sqlite3_errmsg(db_);
+    Check result = classify(rc);
+    return result == Check::Failed && (rc & 0xff) == SQLITE_ERROR ? Check::Unreadable : result;
+  };
+  auto unexpected = [&problem](const std::string& what) {
+    problem = "unexpected layout: " + what;
+    return Check::Unreadable;
+  };
+  {
+    Statement objects = prepare(
+        db_,
+        "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex_entries_%'",
+        rc);
+    if (rc != SQLITE_OK) return failure();
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+      const std::string type = columnText(objects.get(), 0);
+      const std::string name = columnText(objects.get(), 1);
+      if (type != "table" || name != "entries") return unexpected(fmt::format("{} {}", type, name));
+    }
+    if (rc != SQLITE_DONE) return failure();
   }
+  {
+    // A text key (another type would merge "01" and "1") and an untyped value (a typed one
+    // would turn a stored float 2.0 into the integer 2).
+    Statement columns = prepare(
+        db_, "SELECT trim(name || ' ' || upper(type)) FROM pragma_table_info('entries')", rc);
+    if (rc != SQLITE_OK) return failure();
+    std::vector<std::string> declared;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW)
+      declared.push_back(columnText(columns.get(), 0));
+    if (rc != SQLITE_DONE) return failure();
+    if (declared != std::vector<std::string>{"key TEXT", "value"})
+      return unexpected(fmt::format("entries has the columns ({})", fmt::join(declared, ", ")));
+  }
+  // A unique index on the key alone, complete (not partial) and with the binary collation.
+  Statement indexes = prepare(db_,
+                              "SELECT count(*) FROM pragma_index_list('entries') AS l "
+                              "WHERE l.\"unique\" = 1 AND l.partial = 0 AND "
+                              "(SELECT count(*) FROM pragma_index_xinfo(l.name) WHERE key = 1) = 1 "
+                              "AND EXISTS (SELECT 1 FROM pragma_index_xinfo(l.name) "
+                              "WHERE key = 1 AND name = 'key' AND coll = 'BINARY')",
+                              rc);
+  if (rc != SQLITE_OK) return failure();
+  if ((rc = sqlite3_step(indexes.get())) != SQLITE_ROW) return failure();
+  if (sqlite3_column_int(indexes.get(), 0) == 0)
+    return unexpected("entries has no unique key on \"key\"");
+  Statement probe = prepare(db_, "SELECT key, value FROM entries", rc);
+  if (rc != SQLITE_OK) return failure();
   return Check::Ok;
 }
 

@@ -61,6 +61,7 @@ class KeyValueStore {
   static Check classify(int sqliteResult);
   bool openDatabase(bool load);
   Check prepareSchema(std::string& problem);
+  Check checkLayout(std::string& problem);
   Check loadValues(std::string& problem);
   bool holdsEntries();  // true also when that cannot be told
   bool moveAside(const std::string& problem);

@@ -1,0 +1,284 @@
+#include "app/autopilot/campaign.h"
+
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/autopilot/engine_player_io.h"
+#include "app/autopilot/mission_bot.h"
+#include "app/game_start.h"
+#include "app/script_parser.h"
+#include "app/script_paths.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+
+namespace sp::autopilot {
+namespace {
+
+constexpr double kMenuLimit = 120;     // game-clock seconds to reach a mission from the menus
+constexpr double kMissionLimit = 600;  // seconds of one try before the bot gives it up
+
+struct MissionRow {
+  int mission = 0;
+  bool won = false;
+  int tries = 0;
+  double gameTime = 0;
+  long long kills = 0;
+  long long coins = 0;
+  long long ads = 0;
+};
+
+// Figures the campaign reports; read by the harness, never by the bot.
+long long readNumber(Engine& engine, const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = text.find(' ', start);
+    words.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::size_t pos = 0;
+  script::Path path;
+  script::Place place;
+  if (!script::parsePath(words, pos, path).empty()) return 0;
+  if (!script::resolvePlace(engine, path, place).empty()) return 0;
+  double number = 0;
+  return place.read().toNumber(number) ? static_cast<long long>(number) : 0;
+}
+
+long long adsShown(Engine& engine) {
+  long long shown = 0;
+  for (const char* kind : {"interstitial", "rewarded", "app-open"})
+    shown += readNumber(engine, fmt::format("ads.primary.{}.shows", kind));
+  return shown;
+}
+
+class Timeline {
+ public:
+  explicit Timeline(const std::optional<std::filesystem::path>& file) {
+    if (file) out_.open(*file);
+  }
+  bool failed() const { return out_.is_open() && !out_; }
+  void add(double time, const std::string& event, const std::string& fields = {}) {
+    const std::string line = fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}", time, event,
+                                         fields.empty() ? "" : "," + fields);
+    for (unsigned char c : line) hash_ = (hash_ ^ c) * 1099511628211ull;
+    if (out_.is_open()) out_ << line << '\n';
+  }
+  std::uint64_t hash() const { return hash_; }
+  void finish(const std::string& stateText) {
+    for (unsigned char c : stateText) hash_ = (hash_ ^ c) * 1099511628211ull;
+    if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash_);
+  }
+
+ private:
+  std::ofstream out_;
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+class Campaign {
+ public:
+  Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out)
+      : options_(options),
+        engine_(engine),
+        out_(out),
+        controls_(engine),
+        view_(engine),
+        bot_(controls_, view_),
+        timeline_(options.report) {}
+
+  int run() {
+    if (timeline_.failed()) {
+      out_ << fmt::format("cannot write the report {}\n", options_.report->string());
+      return 2;
+    }
+    if (!launchGame(engine_)) return 1;
+    timeline_.add(0, "scene", fmt::format("\"name\":\"{}\"", engine_.activeSceneName()));
+    bool allWon = true;
+    for (int mission = options_.firstMission; mission <= options_.lastMission; ++mission) {
+      MissionRow row = playMission(mission);
+      allWon = allWon && row.won;
+      rows_.push_back(row);
+      out_ << fmt::format("mission {:2}: {} after {} tr{}, {:.1f} s, {} kills, {} coins\n",
+                          row.mission, row.won ? "won" : "lost", row.tries,
+                          row.tries == 1 ? "y" : "ies", row.gameTime, row.kills, row.coins);
+      if (!row.won) {
+        // The later missions stay locked: they are lost without a try.
+        for (int later = mission + 1; later <= options_.lastMission; ++later)
+          rows_.push_back({later, false, 0, 0, 0, 0, 0});
+        break;
+      }
+    }
+    printTable();
+    timeline_.finish(fmt::format("{} {} {}", readNumber(engine_, "store.currency"),
+                                 readNumber(engine_, "store.unlockedLevels"),
+                                 engine_.time().frameCount));
+    out_ << fmt::format("final state hash {:016x}\n", timeline_.hash());
+    return allWon ? 0 : 1;
+  }
+
+ private:
+  void frame() {
+    const auto started = std::chrono::steady_clock::now();
+    engine_.runFrame();
+    if (options_.realtime)
+      std::this_thread::sleep_until(started +
+                                    std::chrono::duration<double>(engine_.time().frameTime));
+    if (engine_.activeSceneName() != scene_) {
+      scene_ = engine_.activeSceneName();
+      timeline_.add(engine_.time().realTime, "scene", fmt::format("\"name\":\"{}\"", scene_));
+    }
+  }
+
+  // A freshly loaded mission always opens with its objective box.
+  bool inFreshMission() const {
+    return engine_.activeSceneName() == "GamePlay" && view_.position("ObjectiveOkButton");
+  }
+
+  // Runs frames with the bot's decisions until the mission ends or the time is up.
+  MissionState playOnce(double limit) {
+    const double until = engine_.time().realTime + limit;
+    while (engine_.time().realTime < until && !engine_.hasQuit()) {
+      const MissionState state = bot_.decide(engine_.activeSceneName());
+      if (state != MissionState::Playing) return state;
+      frame();
+    }
+    return MissionState::Failed;
+  }
+
+  MissionRow playMission(int mission) {
+    MissionRow row{mission};
+    bot_.aimFor(mission, options_.mount);
+    const long long coinsBefore = readNumber(engine_, "store.currency");
+    const long long adsBefore = adsShown(engine_);
+    const double start = engine_.time().gameTime;
+    // From the menus (or the continue press of the last mission) into the mission.
+    const double menusUntil = engine_.time().realTime + kMenuLimit;
+    while (!inFreshMission() && engine_.time().realTime < menusUntil) {
+      bot_.decide(engine_.activeSceneName());
+      frame();
+    }
+    for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
+      timeline_.add(engine_.time().realTime, "mission start",
+                    fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
+      const MissionState state = playOnce(kMissionLimit);
+      row.kills += readNumber(engine_, "GameConstants.enemyDeadCount");
+      if (state == MissionState::Won) {
+        row.won = true;
+        timeline_.add(engine_.time().realTime, "mission complete",
+                      fmt::format("\"mission\":{}", mission));
+        break;
+      }
+      timeline_.add(engine_.time().realTime, "mission failed",
+                    fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
+      if (row.tries == options_.triesPerMission || !bot_.restart()) break;
+      // The restart leaves through the loading panel into a fresh copy of the mission.
+      const double back = engine_.time().realTime + kMenuLimit;
+      while (!inFreshMission() && engine_.time().realTime < back) {
+        bot_.decide(engine_.activeSceneName());
+        frame();
+      }
+    }
+    row.tries = std::min(row.tries, options_.triesPerMission);
+    row.gameTime = engine_.time().gameTime - start;
+    row.coins = readNumber(engine_, "store.currency") - coinsBefore;
+    row.ads = adsShown(engine_) - adsBefore;
+    timeline_.add(
+        engine_.time().realTime, "coins",
+        fmt::format("\"mission\":{},\"earned\":{},\"ads\":{}", mission, row.coins, row.ads));
+    if (row.won) bot_.carryOn();
+    return row;
+  }
+
+  void printTable() {
+    out_ << fmt::format("{:<8} {:<6} {:>5} {:>10} {:>6} {:>7} {:>4}\n", "mission", "result",
+                        "tries", "game time", "kills", "coins", "ads");
+    for (const MissionRow& row : rows_)
+      out_ << fmt::format("{:<8} {:<6} {:>5} {:>9.1f}s {:>6} {:>7} {:>4}\n", row.mission,
+                          row.won ? "won" : "lost", row.tries, row.gameTime, row.kills, row.coins,
+                          row.ads);
+  }
+
+  const CampaignOptions& options_;
+  Engine& engine_;
+  std::ostream& out_;
+  EngineControls controls_;
+  EngineView view_;
+  MissionBot bot_;
+  Timeline timeline_;
+  std::string scene_;
+  std::vector<MissionRow> rows_;
+};
+
+}  // namespace
+
+bool parseMissionRange(const std::string& text, int& first, int& last) {
+  const auto number = [](const std::string& part, int& out) {
+    if (part.empty() || part.size() > 2 ||
+        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    out = std::stoi(part);
+    return out >= 1 && out <= 12;
+  };
+  const std::size_t dash = text.find('-');
+  int a = 0, b = 0;
+  if (dash == std::string::npos) {
+    if (!number(text, a)) return false;
+    b = a;
+  } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b) || a > b) {
+    return false;
+  }
+  first = a;
+  last = b;
+  return true;
+}
+
+int runCampaign(const CampaignOptions& options, std::ostream& out) {
+  if (options.firstMission < 1 || options.lastMission > 12 ||
+      options.firstMission > options.lastMission) {
+    out << "--missions must be a range within 1-12, such as 1-12 or 3-5\n";
+    return 2;
+  }
+  std::filesystem::path dataDir;
+  bool temporary = false;
+  if (options.dataDir) {
+    dataDir = *options.dataDir;
+  } else {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "saddle-patrol-campaign-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      out << "no temporary data folder could be made\n";
+      return 2;
+    }
+    dataDir = pattern;
+    temporary = true;
+  }
+  Registry::instance().resetStatics();
+  // The game's diagnostic lines would bury the campaign's own.
+  setLogEcho(false);
+  int status = 1;
+  {
+    EngineConfig config;
+    config.seed = options.seed;
+    config.dataDir = dataDir;
+    config.assetsDir = options.assetsDir;
+    Engine engine(config);
+    status = Campaign(options, engine, out).run();
+    engine.quit();
+  }
+  if (temporary) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+  return status;
+}
+
+}  // namespace sp::autopilot

@@ -1,0 +1,108 @@
+#include "app/autopilot/engine_player_io.h"
+
+#include <fmt/format.h>
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/ui.h"
+#include "platform/packages/rider_motor.h"
+#include "platform/packages/shooter_ai.h"
+#include "platform/packages/virtual_input.h"
+
+namespace sp::autopilot {
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+
+const GameObject* visibleNamed(const Engine& engine, std::string_view name) {
+  for (const auto& object : engine.objects())
+    if (!object->destroyed() && object->activeInHierarchy() && object->name() == name)
+      return object.get();
+  return nullptr;
+}
+
+// The rider the stick moves: the active player object that has a motor.
+const RiderMotor* activeMotor(const Engine& engine) {
+  for (GameObject* object : engine.findAllWithTag(kPlayerTag))
+    if (auto* motor = object->getComponent<RiderMotor>(); motor && motor->isActiveAndEnabled())
+      return motor;
+  return nullptr;
+}
+
+}  // namespace
+
+void EngineControls::setAxis(const std::string& name, float value) {
+  VirtualInput::of(engine_).setAxis(name, value);
+}
+
+void EngineControls::pressButton(const std::string& name) {
+  VirtualInput::of(engine_).pressButton(name);
+}
+
+void EngineControls::releaseButton(const std::string& name) {
+  VirtualInput::of(engine_).releaseButton(name);
+}
+
+std::string EngineControls::click(const std::string& widget) {
+  const GameObject* seen = visibleNamed(engine_, widget);
+  if (!seen) return fmt::format("no on-screen button \"{}\" is showing", widget);
+  // A click may replace the scene the button lives in; keep it alive until the click is over.
+  const auto object = std::const_pointer_cast<GameObject>(seen->shared_from_this());
+  Button* button = object->getComponent<Button>();
+  if (!button) return fmt::format("\"{}\" is not a button", widget);
+  const auto keepButton = button->shared_from_this();
+  return button->click();
+}
+
+std::optional<glm::vec3> EngineView::riderPosition() const {
+  const RiderMotor* motor = activeMotor(engine_);
+  if (!motor) return std::nullopt;
+  return motor->gameObject().transform().position();
+}
+
+glm::vec3 EngineView::cameraHeading() const {
+  const RiderMotor* motor = activeMotor(engine_);
+  const GameObject* camera = motor ? motor->camera.get() : nullptr;
+  if (!camera) return {0, 0, 1};
+  glm::vec3 forward = camera->transform().forward();
+  forward.y = 0;
+  if (glm::length(forward) < 1e-3f) return {0, 0, 1};
+  return glm::normalize(forward);
+}
+
+std::optional<glm::vec3> EngineView::position(std::string_view name) const {
+  const GameObject* object = visibleNamed(engine_, name);
+  if (!object) return std::nullopt;
+  return object->transform().position();
+}
+
+std::vector<SeenObject> EngineView::tagged(std::string_view tag) const {
+  std::vector<SeenObject> seen;
+  for (const GameObject* object : engine_.findAllWithTag(tag))
+    seen.push_back({object->name(), object->transform().position()});
+  return seen;
+}
+
+std::vector<SeenObject> EngineView::hostiles() const {
+  std::vector<SeenObject> seen;
+  for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"})
+    for (const SeenObject& soldier : tagged(tag)) seen.push_back(soldier);
+  for (const ShooterAI* gunman : engine_.findObjectsOfType<ShooterAI>())
+    if (!gunman->isDead())
+      seen.push_back({gunman->gameObject().name(), gunman->gameObject().transform().position()});
+  return seen;
+}
+
+std::optional<std::string> EngineView::text(std::string_view name) const {
+  const GameObject* object = visibleNamed(engine_, name);
+  const Text* label = object ? object->getComponent<Text>() : nullptr;
+  if (!label) return std::nullopt;
+  return label->text;
+}
+
+double EngineView::gameTime() const {
+  return engine_.time().gameTime;
+}
+
+}  // namespace sp::autopilot

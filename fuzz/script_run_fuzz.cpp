@@ -1,0 +1,57 @@
+// A whole scenario script run by the game's script runner on the game's and the test assets.
+// Lines that only ask for long stretches of play are shortened, so one input stays quick.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script_parser.h"
+#include "app/script_runner.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+constexpr double kMostSeconds = 2;
+constexpr double kMostFrames = 120;
+
+bool asksForLongPlay(const std::vector<std::string>& words) {
+  const double limit = words[0] == "frames" ? kMostFrames : kMostSeconds;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    sp::Value value;
+    double number = 0;
+    if (sp::script::parseValue(words[i], value).empty() && value.toNumber(number) &&
+        !(number <= limit))
+      return true;
+  }
+  return false;
+}
+
+std::string shortened(std::string_view input) {
+  std::string script;
+  std::istringstream lines{std::string(input)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> words;
+    sp::script::splitWords(line, words);
+    if (!words.empty() && (words[0] == "advance" || words[0] == "frames" || words[0] == "until")) {
+      if (asksForLongPlay(words)) continue;
+      if (words[0] == "until" && line.find(" within ") == std::string::npos) line += " within 1";
+    }
+    script += line + "\n";
+  }
+  return script;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace sp;
+  fuzz::resetProcessState();
+  script::ScriptOptions options;
+  options.assetsDir = fuzz::assetsCopy();
+  options.dataDir = fuzz::freshDataDir();
+  std::ostringstream out;
+  script::ScriptRunner runner(options, out);
+  runner.run("fuzzed.sps", shortened(fuzz::text(data, size)));
+  return 0;
+}

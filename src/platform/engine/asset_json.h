@@ -1,0 +1,35 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+// Deeper documents are refused: no scene needs them, and printing or walking them could
+// exhaust the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses the JSON of an asset file (scene, template, settings); `//` and `/* */` comments are
+// allowed. Empty on failure, with the reason in `error` (prefixed by `label`).
+std::optional<nlohmann::json> parseAssetJson(std::string_view text, const std::string& label,
+                                             std::string& error);
+// Reads and parses a file; the error says when it cannot be opened.
+std::optional<nlohmann::json> readAssetJson(const std::filesystem::path& file,
+                                            const std::string& label, std::string& error);
+
+// Whether the value nests deeper than `limit` arrays and objects (walked without recursion).
+bool jsonDeeperThan(const nlohmann::json& value, int limit);
+
+// The start of a value as JSON text, cut after about `maxChars` characters ("..." marks the
+// cut), for error messages that quote what they refuse.
+std::string jsonExcerpt(const nlohmann::json& value, std::size_t maxChars = 60);
+
+// A template or scene name: a plain file name without folders, "..", a leading dot or a root.
+bool isPlainAssetName(std::string_view name);
+
+}  // namespace sp

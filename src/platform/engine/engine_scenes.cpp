@@ -1,0 +1,182 @@
+// Engine: loading scenes and placing templates.
+
+#include <fmt/format.h>
+
+#include "platform/engine/asset_json.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registration.h"
+#include "platform/engine/scene_builder.h"
+
+namespace sp {
+namespace {
+
+constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, 0.9f};
+
+// Names reach the loader from scene data and code alike; none may point outside its folder.
+bool checkAssetName(std::string_view what, const std::string& name) {
+  if (isPlainAssetName(name)) return true;
+  logError(
+      "{} {} not loaded: a {} name is a plain file name, without folders, \"..\", a "
+      "leading dot or a root",
+      what, jsonExcerpt(nlohmann::json(name)), what == "Scene" ? "scene" : "template");
+  return false;
+}
+
+}  // namespace
+
+// ---- templates
+
+const nlohmann::json* Engine::templateDocument(const std::string& name, std::string& error) {
+  if (!isPlainAssetName(name)) {
+    error = fmt::format("template {}: a template name is a plain file name",
+                        jsonExcerpt(nlohmann::json(name)));
+    return nullptr;
+  }
+  auto cached = templateCache_.find(name);
+  if (cached == templateCache_.end()) {
+    const std::string label = "templates/" + name + ".json";
+    auto document = readAssetJson(assetsDir_ / label, label, error);
+    if (!document) return nullptr;
+    cached = templateCache_.emplace(name, std::move(*document)).first;
+  }
+  return &cached->second;
+}
+
+GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3& position,
+                                const glm::quat& rotation, GameObject* parent) {
+  if (!checkAssetName("Template", templateName)) return nullptr;
+  SceneBuilder builder(*this, "templates/" + templateName + ".json");
+  if (auto error = builder.buildTemplate(templateName); !error.empty()) {
+    logError("Template refused: {}", error);
+    return nullptr;
+  }
+  const auto roots = builder.roots();
+  if (roots.size() != 1) return nullptr;  // the build has refused that already
+  GameObject* root = roots.front();
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
+  root->transform().setPosition(position);
+  root->transform().setRotation(rotation);
+  root->survivesLoads_ = false;
+  for (const auto& object : builder.objects()) adopt(object);
+  activateNewObjects(builder.objects());
+  return root;
+}
+
+void requireTemplate(const Component& component, const std::string& name, const char* field,
+                     std::vector<std::string>& problems) {
+  std::string error;
+  if (name.empty())
+    problems.push_back(fmt::format("field {}: names no template", field));
+  else if (!component.engine().templateDocument(name, error))
+    problems.push_back(fmt::format("field {}: {}", field, error));
+}
+
+// ---- scenes
+
+void Engine::loadScene(const std::string& name) {
+  if (!checkAssetName("Scene", name)) return;
+  pendingLoad_ = name;
+}
+
+std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& name) {
+  auto operation = std::make_shared<LoadOperation>();
+  operation->scene = name;
+  if (!checkAssetName("Scene", name)) {
+    operation->failed = operation->isDone = true;
+    operation->progress = 1.0f;
+    return operation;
+  }
+  backgroundLoads_.push_back(operation);
+  return operation;
+}
+
+bool Engine::loadSceneNow(const std::string& name) {
+  if (!checkAssetName("Scene", name)) return false;
+  if (inFrame_) {
+    // Replacing the scene under running moments would pull objects from under them.
+    loadScene(name);
+    return true;
+  }
+  const std::string label = "scenes/" + name + ".json";
+  std::string error;
+  auto document = readAssetJson(assetsDir_ / label, label, error);
+  if (!document) {
+    logError("{}", error);
+    logError("Scene \"{}\" not loaded", name);
+    return false;
+  }
+  return commitScene(*document, name, label);
+}
+
+bool Engine::loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
+                               const std::string& fileLabel) {
+  if (inFrame_) {
+    logError("Scene \"{}\" not loaded: a scene built in code cannot replace the scene mid-frame",
+             name);
+    return false;
+  }
+  return commitScene(scene, name, fileLabel);
+}
+
+bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
+                         const std::string& fileLabel) {
+  SceneBuilder builder(*this, fileLabel);
+  if (auto error = builder.build(scene); !error.empty()) {
+    logError("Scene refused: {}", error);
+    return false;
+  }
+  unloadScene();
+  activeScene_ = name;
+  for (const auto& object : builder.objects()) adopt(object);
+  activateNewObjects(builder.objects());
+  for (const auto& object : builder.objects())
+    if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
+  logInfo("Scene loaded: {}", name);
+  return true;
+}
+
+void Engine::unloadScene() {
+  // Marking a root marks everything under it.
+  for (const auto& object : objects_)
+    if (!object->destroyed_ && !object->parent_ && !object->survivesLoads_) markDestroyed(*object);
+  // Delayed destructions of the old scene's objects have nothing left to do.
+  runDestruction();
+}
+
+void Engine::applyPendingLoad() {
+  if (pendingLoad_) {
+    const std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    loadSceneNow(name);
+  }
+  advanceBackgroundLoads();
+}
+
+void Engine::advanceBackgroundLoads() {
+  for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
+    auto operation = backgroundLoads_[i];
+    if (operation->isDone) continue;
+    if (operation->progress < 0.9f) {
+      float next = kLoadProgressSteps[0];
+      for (float step : kLoadProgressSteps)
+        if (step > operation->progress) {
+          next = step;
+          break;
+        }
+      operation->progress = next;
+      continue;
+    }
+    if (!operation->allowSceneActivation) continue;
+    const bool loaded = loadSceneNow(operation->scene);
+    operation->failed = !loaded;
+    operation->progress = 1.0f;
+    operation->isDone = true;
+  }
+  std::erase_if(backgroundLoads_, [](const auto& op) { return op->isDone; });
+}
+
+}  // namespace sp

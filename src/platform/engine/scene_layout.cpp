@@ -1,0 +1,416 @@
+#include "platform/engine/scene_layout.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/engine/asset_json.h"
+#include "platform/engine/engine.h"
+
+namespace sp {
+namespace {
+
+constexpr std::size_t kMaxProblems = 50;
+
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return parts;
+}
+
+bool isUnder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+}  // namespace
+
+void Problems::add(std::string problem) {
+  if (list_.size() < kMaxProblems)
+    list_.push_back(std::move(problem));
+  else
+    ++dropped_;
+}
+
+std::string Problems::report() const {
+  if (list_.size() == 1 && dropped_ == 0) return list_.front();
+  std::string text = fmt::format("{} problems:", list_.size() + dropped_);
+  for (const auto& problem : list_) text += "\n  " + problem;
+  if (dropped_ > 0) text += fmt::format("\n  ... and {} more", dropped_);
+  return text;
+}
+
+// ---- building the tree
+
+int SceneLayout::newFile(std::string label, std::filesystem::path folder) {
+  files_.push_back({std::move(label), std::move(folder), {}});
+  return static_cast<int>(files_.size()) - 1;
+}
+
+int SceneLayout::newScope() {
+  scopeRoots_.emplace_back();
+  return static_cast<int>(scopeRoots_.size()) - 1;
+}
+
+void SceneLayout::addDocument(const nlohmann::json& document, const std::string& label) {
+  const int file = newFile(label, std::filesystem::path(label).parent_path());
+  const int scope = newScope();
+  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
+    return;
+  }
+  addList(document["objects"], -1, file, scope);
+  linkParents(file, 0);
+  finish();
+}
+
+int SceneLayout::addTemplate(const std::string& name) {
+  const int file = newFile("(code)", {});
+  const int root = addInstance(name, nullptr, -1, file, newScope());
+  finish();
+  return root;
+}
+
+void SceneLayout::addList(const nlohmann::json& list, int parent, int file, int scope) {
+  for (const auto& entry : list) addEntry(entry, parent, file, scope);
+}
+
+void SceneLayout::addEntry(const nlohmann::json& entry, int parent, int file, int scope) {
+  const auto& label = files_[static_cast<std::size_t>(file)].label;
+  if (!entry.is_object()) {
+    problems_.add(fmt::format("{}: every entry of \"objects\" must be an object, found {}", label,
+                              jsonExcerpt(entry)));
+    return;
+  }
+  if (entry.contains("include")) return addInclude(entry, parent, file, scope);
+  int object = -1;
+  if (entry.contains("template")) {
+    if (!entry["template"].is_string()) {
+      problems_.add(fmt::format("{}: field template: expected a template name, found {}", label,
+                                jsonExcerpt(entry["template"])));
+      return;
+    }
+    object = addInstance(entry["template"].get<std::string>(), &entry, parent, file, scope);
+    if (object < 0) return;
+  } else {
+    object = addObject(entry, parent, file, scope);
+  }
+  if (!entry.contains("children")) return;
+  if (!entry["children"].is_array()) {
+    problems_.add(fmt::format("{}, field children: expected a list", where(object)));
+    return;
+  }
+  addList(entry["children"], object, file, scope);
+}
+
+int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, int scope) {
+  Object object;
+  object.entry = &entry;
+  object.file = object.linkFile = file;
+  object.scope = object.outerScope = scope;
+  object.parent = parent;
+  object.name = "GameObject";
+  if (entry.contains("name") && entry["name"].is_string())
+    object.name = entry["name"].get<std::string>();
+  objects_.push_back(std::move(object));
+  const int index = static_cast<int>(objects_.size()) - 1;
+  if (entry.contains("name") && !entry["name"].is_string())
+    problems_.add(fmt::format("{}, field name: expected a text", where(index)));
+  registerId(entry, index, file);
+  if (parent >= 0 && entry.contains("parent") && !entry["parent"].is_null())
+    problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
+                              where(index)));
+  return index;
+}
+
+void SceneLayout::registerId(const nlohmann::json& entry, int object, int file) {
+  if (!entry.contains("id")) return;
+  if (!entry["id"].is_number_integer()) {
+    problems_.add(fmt::format("{}, field id: expected an integer id", where(object, file, entry)));
+    return;
+  }
+  auto& ids = files_[static_cast<std::size_t>(file)].ids;
+  if (!ids.emplace(entry["id"].get<std::int64_t>(), object).second)
+    problems_.add(fmt::format("{}, field id: the id is used twice", where(object, file, entry)));
+}
+
+void SceneLayout::addInclude(const nlohmann::json& entry, int parent, int file, int scope) {
+  const auto& from = files_[static_cast<std::size_t>(file)];
+  if (!entry["include"].is_string()) {
+    problems_.add(fmt::format("{}: field include: expected a file name, found {}", from.label,
+                              jsonExcerpt(entry["include"])));
+    return;
+  }
+  const std::filesystem::path asked(entry["include"].get<std::string>());
+  const auto relative = (from.folder / asked).lexically_normal();
+  const auto assets = engine_.assetsDir();
+  std::error_code ignored;
+  const auto real = std::filesystem::weakly_canonical(assets / relative, ignored);
+  const auto realAssets = std::filesystem::weakly_canonical(assets, ignored);
+  if (asked.empty() || asked.has_root_path() || relative.empty() || *relative.begin() == ".." ||
+      !isUnder(realAssets, real)) {
+    problems_.add(fmt::format("{}: include \"{}\" leaves the assets folder", from.label,
+                              asked.generic_string()));
+    return;
+  }
+  const std::string label = relative.generic_string();
+  if (std::find(includeStack_.begin(), includeStack_.end(), label) != includeStack_.end() ||
+      label == files_.front().label) {
+    std::string chain = files_.front().label;
+    for (const auto& step : includeStack_) chain += " -> " + step;
+    problems_.add(fmt::format("{}: include cycle: {} -> {}", from.label, chain, label));
+    return;
+  }
+  std::string error;
+  auto document = readAssetJson(assets / relative, label, error);
+  if (!document) {
+    problems_.add(fmt::format("{}: include \"{}\": {}", from.label, asked.generic_string(), error));
+    return;
+  }
+  if (!document->is_object() || !document->contains("objects") ||
+      !(*document)["objects"].is_array()) {
+    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
+    return;
+  }
+  const auto& kept = documents_.emplace_back(std::move(*document));
+  const int included = newFile(label, relative.parent_path());
+  const std::size_t first = objects_.size();
+  includeStack_.push_back(label);
+  addList(kept["objects"], -1, included, scope);
+  includeStack_.pop_back();
+  linkParents(included, first);
+  // The file's top objects stand where the include does.
+  for (std::size_t i = first; i < objects_.size(); ++i)
+    if (objects_[i].parent < 0 && objects_[i].outerScope == scope) objects_[i].parent = parent;
+}
+
+int SceneLayout::addInstance(const std::string& name, const nlohmann::json* placement, int parent,
+                             int file, int scope) {
+  const auto& placingLabel = files_[static_cast<std::size_t>(file)].label;
+  if (!isPlainAssetName(name)) {
+    problems_.add(fmt::format("{}: template \"{}\": a template name is a plain file name",
+                              placingLabel, name));
+    return -1;
+  }
+  if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+    problems_.add(fmt::format("{}: template \"{}\" places itself", placingLabel, name));
+    return -1;
+  }
+  std::string error;
+  const nlohmann::json* document = engine_.templateDocument(name, error);
+  if (!document) {
+    problems_.add(fmt::format("{}: template \"{}\": {}", placingLabel, name, error));
+    return -1;
+  }
+  const std::string label = "templates/" + name + ".json";
+  if (!document->is_object() || !document->contains("objects") ||
+      !(*document)["objects"].is_array()) {
+    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
+    return -1;
+  }
+  const int templateFile = newFile(label, "templates");
+  const int instanceScope = newScope();
+  const std::size_t first = objects_.size();
+  templateStack_.push_back(name);
+  addList((*document)["objects"], -1, templateFile, instanceScope);
+  templateStack_.pop_back();
+  linkParents(templateFile, first);
+  std::vector<int> roots;
+  for (std::size_t i = first; i < objects_.size(); ++i)
+    if (objects_[i].parent < 0 && objects_[i].outerScope == instanceScope)
+      roots.push_back(static_cast<int>(i));
+  if (roots.size() != 1) {
+    problems_.add(fmt::format("{}: a template needs exactly one root object", label));
+    return -1;
+  }
+  const int root = roots.front();
+  Object& object = objects_[static_cast<std::size_t>(root)];
+  scopeRoots_[static_cast<std::size_t>(instanceScope)].emplace_back(root, object.name);
+  object.placement = placement;
+  object.parent = parent;
+  object.outerScope = scope;
+  object.linkFile = file;
+  if (!placement) return root;
+  if (placement->contains("name")) {
+    if ((*placement)["name"].is_string())
+      object.name = (*placement)["name"].get<std::string>();
+    else
+      problems_.add(fmt::format("{}, field name: expected a text", where(root, file, *placement)));
+  }
+  registerId(*placement, root, file);
+  if (parent >= 0 && placement->contains("parent") && !(*placement)["parent"].is_null())
+    problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
+                              where(root, file, *placement)));
+  if (placement->contains("overrides")) {
+    const auto& overrides = (*placement)["overrides"];
+    if (!overrides.is_object()) {
+      problems_.add(
+          fmt::format("{}, field overrides: expected an object of \"Path:Type.field\" keys",
+                      where(root, file, *placement)));
+      return root;
+    }
+    for (const auto& [key, value] : overrides.items())
+      overrides_.push_back({root, key, &value, file, scope});
+  }
+  return root;
+}
+
+void SceneLayout::linkParents(int file, std::size_t first) {
+  const auto& ids = files_[static_cast<std::size_t>(file)].ids;
+  for (std::size_t i = first; i < objects_.size(); ++i) {
+    Object& object = objects_[i];
+    if (object.linkFile != file || object.parent >= 0) continue;
+    const nlohmann::json& entry = object.placement ? *object.placement : *object.entry;
+    if (!entry.contains("parent") || entry["parent"].is_null()) continue;
+    if (!entry["parent"].is_number_integer()) {
+      problems_.add(fmt::format("{}, field parent: expected an object id",
+                                where(static_cast<int>(i), file, entry)));
+      continue;
+    }
+    auto it = ids.find(entry["parent"].get<std::int64_t>());
+    if (it == ids.end()) {
+      problems_.add(fmt::format("{}, field parent: no object with id {}",
+                                where(static_cast<int>(i), file, entry),
+                                jsonExcerpt(entry["parent"])));
+      continue;
+    }
+    object.parent = it->second;
+  }
+}
+
+void SceneLayout::breakParentLoops() {
+  // Each object is walked up once: a walk stops at an object an earlier walk settled.
+  enum : int { kUnseen = -1, kSettled = -2 };
+  std::vector<int> mark(objects_.size(), kUnseen);
+  for (std::size_t start = 0; start < objects_.size(); ++start) {
+    int at = static_cast<int>(start);
+    while (at >= 0 && mark[static_cast<std::size_t>(at)] == kUnseen) {
+      mark[static_cast<std::size_t>(at)] = static_cast<int>(start);
+      at = objects_[static_cast<std::size_t>(at)].parent;
+    }
+    if (at >= 0 && mark[static_cast<std::size_t>(at)] == static_cast<int>(start)) {
+      Object& looped = objects_[static_cast<std::size_t>(at)];
+      const nlohmann::json& entry = looped.placement ? *looped.placement : *looped.entry;
+      looped.parent = -1;
+      problems_.add(fmt::format("{}, field parent: the parents form a loop",
+                                where(at, looped.linkFile, entry)));
+    }
+    for (int walk = static_cast<int>(start);
+         walk >= 0 && mark[static_cast<std::size_t>(walk)] == static_cast<int>(start);
+         walk = objects_[static_cast<std::size_t>(walk)].parent)
+      mark[static_cast<std::size_t>(walk)] = kSettled;
+  }
+}
+
+void SceneLayout::finish() {
+  breakParentLoops();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const Object& object = objects_[i];
+    if (object.parent >= 0)
+      objects_[static_cast<std::size_t>(object.parent)].children.push_back(static_cast<int>(i));
+    else
+      scopeRoots_[static_cast<std::size_t>(object.outerScope)].emplace_back(static_cast<int>(i),
+                                                                            object.name);
+  }
+}
+
+// ---- references
+
+std::vector<int> SceneLayout::childrenNamed(int object, const std::string& name) const {
+  std::vector<int> found;
+  for (int child : objects_[static_cast<std::size_t>(object)].children)
+    if (objects_[static_cast<std::size_t>(child)].name == name) found.push_back(child);
+  return found;
+}
+
+int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scope,
+                         std::string& error) const {
+  if (ref.is_number_integer()) {
+    const auto& ids = files_[static_cast<std::size_t>(file)].ids;
+    auto it = ids.find(ref.get<std::int64_t>());
+    if (it != ids.end()) return it->second;
+    error = fmt::format("no object with id {}", jsonExcerpt(ref));
+    return -1;
+  }
+  if (!ref.is_string() || ref.get<std::string>().empty()) {
+    error = fmt::format("expected an object path or id, found {}", jsonExcerpt(ref));
+    return -1;
+  }
+  const std::string path = ref.get<std::string>();
+  const auto parts = splitPath(path);
+  const bool relative = parts.front() == "." || parts.front() == "..";
+  if (relative && from < 0) {
+    error =
+        fmt::format("path \"{}\" starts from the object that holds it, and there is none", path);
+    return -1;
+  }
+  int at = relative ? from : -1;
+  std::string reached;  // the part of the path walked so far, for messages
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part == "..") {
+      at = objects_[static_cast<std::size_t>(at)].parent;
+      if (at < 0) {
+        error = fmt::format("path \"{}\" climbs above the top object", path);
+        return -1;
+      }
+    } else if (part != ".") {
+      std::vector<int> found;
+      if (at < 0) {
+        for (const auto& [root, name] : scopeRoots_[static_cast<std::size_t>(scope)])
+          if (name == part) found.push_back(root);
+      } else {
+        found = childrenNamed(at, part);
+      }
+      if (found.empty()) {
+        error = reached.empty()
+                    ? fmt::format("no object at path \"{}\": nothing named \"{}\" at the top", path,
+                                  part)
+                    : fmt::format("no object at path \"{}\": nothing named \"{}\" under \"{}\"",
+                                  path, part, reached);
+        return -1;
+      }
+      if (found.size() > 1) {
+        error = fmt::format("path \"{}\": \"{}\" names more than one object: {} and {}", path, part,
+                            where(found[0]), where(found[1]));
+        return -1;
+      }
+      at = found.front();
+    }
+    reached += (reached.empty() ? "" : "/") + part;
+  }
+  return at;
+}
+
+// ---- messages
+
+std::string SceneLayout::pathOf(int object) const {
+  std::vector<const std::string*> names;
+  for (int at = object; at >= 0 && names.size() <= objects_.size();
+       at = objects_[static_cast<std::size_t>(at)].parent)
+    names.push_back(&objects_[static_cast<std::size_t>(at)].name);
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + **it;
+  return path;
+}
+
+std::string SceneLayout::where(int object) const {
+  const Object& o = objects_[static_cast<std::size_t>(object)];
+  return where(object, o.file, *o.entry);
+}
+
+std::string SceneLayout::where(int object, int file, const nlohmann::json& entry) const {
+  const auto& label = files_[static_cast<std::size_t>(file)].label;
+  const std::string path = pathOf(object);
+  if (!entry.contains("id")) return fmt::format("{}: object \"{}\"", label, path);
+  const std::string id = entry["id"].is_number_integer() ? entry["id"].dump() : "?";
+  return fmt::format("{}: object {} (\"{}\")", label, id, path);
+}
+
+}  // namespace sp

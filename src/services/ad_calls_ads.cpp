@@ -1,0 +1,314 @@
+// The ad manager's ad kinds: app-open, interstitial, banners, medium rectangle, rewarded, and the
+// secondary network's placements.
+#include <exception>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "services/ad_calls.h"
+
+namespace sp {
+namespace {
+
+template <class Action>
+void guarded(const char* where, Action action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    logError("{}: {}", where, e.what());
+  }
+}
+
+// Destroys and lets go of a held ad or view.
+template <class Ad>
+void dropHeld(std::shared_ptr<Ad>& ad) {
+  if (!ad) return;
+  ad->Destroy();
+  ad.reset();
+}
+
+// Why a load brought no ad, or nothing when it brought one.
+template <class Ad>
+std::optional<std::string> loadFailure(const std::shared_ptr<Ad>& ad,
+                                       const std::optional<PrimaryAdError>& error) {
+  if (error) return error->message;
+  if (!ad) return std::string("no ad");
+  return std::nullopt;
+}
+
+// Runs a copy: the action may start a new request that replaces the one it was stored as.
+void run(const std::function<void()>& action) {
+  if (std::function<void()> copy = action) copy();
+}
+
+}  // namespace
+
+// ---- app-open ad
+
+void AdCalls::LoadAppOpenAd() {
+  dropHeld(appOpenAd);
+  logInfo("Loading the app open ad.");
+  const Handle<AdCalls> self(this);
+  primary().LoadAppOpenAd(
+      Primary_App_Open_ID1, ScreenOrientation::LandscapeLeft, PrimaryAdRequest{},
+      [self](std::shared_ptr<PrimaryAppOpenAd> ad, const std::optional<PrimaryAdError>& error) {
+        AdCalls* ads = self.get();
+        if (!ads) return;
+        if (const auto failure = loadFailure(ad, error)) {
+          logError("app open ad failed to load an ad with error : {}", *failure);
+          return;
+        }
+        logInfo("App open ad loaded with response : {}", ad->GetResponseInfo());
+        ads->appOpenAd = std::move(ad);
+        ads->RegisterEventHandlers();
+      });
+}
+
+void AdCalls::RegisterEventHandlers() {
+  if (!appOpenAd) return;
+  const Handle<AdCalls> self(this);
+  appOpenAd->OnAdFullScreenContentClosed = [self] {
+    logInfo("App open ad full screen content closed.");
+    if (AdCalls* ads = self.get()) ads->LoadAppOpenAd();
+  };
+  appOpenAd->OnAdFullScreenContentFailed = [](const PrimaryAdError& error) {
+    logError("App open ad failed to open full screen content with error : {}", error.message);
+  };
+}
+
+bool AdCalls::IsAppOpenAdAvailable() const {
+  return appOpenAd && appOpenAd->CanShowAd();
+}
+
+void AdCalls::ShowAppOpenAd() {
+  if (IsAppOpenAdAvailable()) {
+    logInfo("Showing app open ad.");
+    appOpenAd->Show();
+    return;
+  }
+  logError("App open ad is not ready yet.");
+  LoadAppOpenAd();
+}
+
+// ---- interstitial
+
+void AdCalls::RequestInterstitial1() {
+  dropHeld(interstitial1);
+  logInfo("Loading the interstitial ad1.");
+  const Handle<AdCalls> self(this);
+  primary().LoadInterstitialAd(
+      Primary_Interstitial_Android, PrimaryAdRequest{},
+      [self](std::shared_ptr<PrimaryInterstitialAd> ad,
+             const std::optional<PrimaryAdError>& error) {
+        AdCalls* ads = self.get();
+        if (!ads) return;
+        if (const auto failure = loadFailure(ad, error)) {
+          logError("interstitial ad1 failed to load an ad with error : {}", *failure);
+          return;
+        }
+        logInfo("Interstitial ad1 loaded with response : {}", ad->GetResponseInfo());
+        ad->OnAdFullScreenContentClosed = [self] {
+          logInfo("Interstitial ad1 full screen content closed.");
+          if (AdCalls* owner = self.get()) owner->RequestInterstitial1();
+        };
+        ads->interstitial1 = std::move(ad);
+      });
+}
+
+void AdCalls::showInterstitial() {
+  guarded("showInterstitial", [this] {
+    if (interstitial1 && interstitial1->CanShowAd()) {
+      interstitial1->Show();
+      return;
+    }
+    if (secondary().IsInitialized()) {
+      secondary().Show(myIntPlacementId, listener<SecondaryShowListener>());
+    } else {
+      logInfo("No Interstital was Loaded");
+      loadSecondaryInterstitial();
+    }
+    RequestInterstitial1();
+    logInfo("The primary interstitial was not loaded.");
+  });
+}
+
+void AdCalls::showSecondaryInterstitial() {
+  guarded("showSecondaryInterstitial", [this] {
+    if (!secondary().IsInitialized()) return;
+    logInfo("Secondary game id: {}", SecondaryIdAndroid);
+    secondary().Show(myIntPlacementId, listener<SecondaryShowListener>());
+  });
+}
+
+// ---- banners and the medium rectangle
+
+std::shared_ptr<PrimaryBannerView> AdCalls::requestBanner(const std::string& unit,
+                                                          AdPosition position) {
+  const AdSize size =
+      _bannerType == AdSizes::SmartBanner ? AdSize::SmartBanner() : AdSize::Banner();
+  auto view = primary().CreateBannerView(unit, size, position);
+  view->LoadAd(PrimaryAdRequestBuilder().Build());
+  return view;
+}
+
+void AdCalls::RequestBanner1() {
+  logInfo("Banner Ad 1 Req");
+  bannerView1 = requestBanner(Primary_Banner_Android1, _bannerPosition1);
+}
+
+void AdCalls::RequestBanner2() {
+  logInfo("Banner Ad 2 Req");
+  bannerView2 = requestBanner(Primary_Banner_Android2, _bannerPosition2);
+}
+
+void AdCalls::RequestBigBanner() {
+  logInfo("Big Banner Ad Req");
+  BigBannerView = primary().CreateBannerView(Primary_Big_Banner_Android, AdSize::MediumRectangle(),
+                                             AdPosition::BottomLeft);
+  const Handle<AdCalls> self(this);
+  BigBannerView->OnBannerAdLoaded = [self] {
+    if (AdCalls* ads = self.get()) ads->BigBannerAdLoaded();
+  };
+  BigBannerView->LoadAd(PrimaryAdRequestBuilder().Build());
+}
+
+void AdCalls::BigBannerAdLoaded() {
+  logInfo("Big Banner Ad Loaded");
+  if (BigBannerView) BigBannerView->Hide();
+  isBigBannerLoaded = true;
+}
+
+void AdCalls::showBigBanner() {
+  if (isBigBannerLoaded && BigBannerView) BigBannerView->Show();
+}
+
+void AdCalls::hideBigBanner() {
+  if (isBigBannerLoaded && BigBannerView) BigBannerView->Hide();
+}
+
+void AdCalls::RemoveBanner() {
+  guarded("RemoveBanner", [this] {
+    dropHeld(bannerView1);
+    dropHeld(bannerView2);
+  });
+}
+
+void AdCalls::ShowBanner() {
+  RequestBanner1();
+  if (TwoBanners) RequestBanner2();
+}
+
+// ---- rewarded ad
+
+void AdCalls::CreateAndLoadRewardedAd() {
+  dropHeld(rewardedAd);
+  logInfo("Loading the rewarded ad.");
+  const Handle<AdCalls> self(this);
+  primary().LoadRewardedAd(
+      Primary_Rewarded_Android, PrimaryAdRequest{},
+      [self](std::shared_ptr<PrimaryRewardedAd> ad, const std::optional<PrimaryAdError>& error) {
+        AdCalls* ads = self.get();
+        if (!ads) return;
+        if (const auto failure = loadFailure(ad, error)) {
+          logError("Rewarded ad failed to load an ad with error : {}", *failure);
+          ads->isRewardedAdLoaded = false;
+          return;
+        }
+        logInfo("Rewarded ad loaded with response : {}", ad->GetResponseInfo());
+        ad->OnAdFullScreenContentClosed = [self] {
+          if (AdCalls* owner = self.get()) owner->CreateAndLoadRewardedAd();
+          logInfo("Rewarded ad full screen content closed.");
+        };
+        ads->rewardedAd = std::move(ad);
+        ads->isRewardedAdLoaded = true;
+      });
+}
+
+void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
+  successAction = Success;
+  failAction = Fail;
+  logInfo("Adcall Show Rewarded Video Called");
+  guarded("ShowRewardedAd", [this, &Fail] {
+    if (!isRewardedAdLoaded) {
+      if (secondary().IsInitialized()) {
+        secondary().Show(myRewPlacementId, listener<SecondaryShowListener>());
+      } else {
+        run(Fail);
+        CreateAndLoadRewardedAd();
+      }
+      return;
+    }
+    if (rewardedAd && rewardedAd->CanShowAd()) {
+      const Handle<AdCalls> self(this);
+      rewardedAd->Show([self](const PrimaryReward&) {
+        AdCalls* ads = self.get();
+        if (!ads) return;
+        run(ads->successAction);
+        logInfo("Rewarded Ad Reward Given");
+      });
+      return;
+    }
+    if (!rewardedAd)
+      logInfo("Inside Show Rewarded Exception");
+    else
+      logInfo("The rewarded ad cannot be shown now.");
+  });
+}
+
+// ---- secondary network
+
+void AdCalls::loadSecondaryInterstitial() {
+  secondary().Load(myIntPlacementId, listener<SecondaryLoadListener>());
+}
+
+void AdCalls::loadSecondaryRewarded() {
+  secondary().Load(myRewPlacementId, listener<SecondaryLoadListener>());
+}
+
+void AdCalls::OnInitializationComplete() {
+  loadSecondaryInterstitial();
+  loadSecondaryRewarded();
+  logInfo("Secondary ad network initialization complete.");
+}
+
+void AdCalls::OnInitializationFailed(const std::string& error, const std::string& message) {
+  logError("Secondary ad network initialization failed: {} - {}", error, message);
+}
+
+void AdCalls::OnSecondaryAdLoaded(const std::string& placement) {
+  logInfo("Secondary ad loaded: {}", placement);
+}
+
+void AdCalls::OnSecondaryAdFailedToLoad(const std::string& placement, const std::string& error,
+                                        const std::string& message) {
+  logError("Secondary ad {} failed to load: {} - {}", placement, error, message);
+}
+
+void AdCalls::OnSecondaryShowFailure(const std::string& placement, const std::string& error,
+                                     const std::string& message) {
+  logError("Secondary ad {} failed to show: {} - {}", placement, error, message);
+}
+
+void AdCalls::OnSecondaryShowStart(const std::string& placement) {
+  logInfo("Secondary ad show started: {}", placement);
+}
+
+void AdCalls::OnSecondaryShowClick(const std::string& placement) {
+  logInfo("Secondary ad clicked: {}", placement);
+}
+
+void AdCalls::OnSecondaryShowComplete(const std::string& placement,
+                                      SecondaryShowCompletionState state) {
+  if (placement == myIntPlacementId) {
+    loadSecondaryInterstitial();
+  } else if (placement == myRewPlacementId) {
+    // Only a video watched to its end earns the reward; a skipped one tells the player so.
+    if (state == SecondaryShowCompletionState::Completed)
+      run(successAction);
+    else
+      run(failAction);
+    loadSecondaryRewarded();
+  }
+  logInfo("Secondary ad show complete: {} ({})", placement, toText(state));
+}
+
+}  // namespace sp

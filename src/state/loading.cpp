@@ -1,0 +1,63 @@
+#include "state/loading.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registration.h"
+#include "services/zell_ad_handler.h"
+
+namespace sp {
+
+void Loading::onStart() {
+  startRoutine(waitForReport());
+}
+
+Routine Loading::waitForReport() {
+  co_await WaitRealSeconds{startWaitLimit};
+  if (reported_) co_return;
+  logError("Loading: no word from the ad manager after {} s; going on without the app-open ad",
+           startWaitLimit);
+  StartWithoutOpenAd();
+  gaveUpWaiting_ = true;
+}
+
+bool Loading::ignoredAsLate() const {
+  if (!gaveUpWaiting_) return false;
+  logInfo("Loading: the ad manager's late report changes nothing; the main menu is on its way");
+  return true;
+}
+
+void Loading::StartOpenAd() {
+  if (ignoredAsLate()) return;
+  reported_ = true;
+  invoke("ShowOpenAd", kOpenAdDelay);
+  invoke("ChangeScene", kChangeSceneDelay);
+}
+
+void Loading::StartWithoutOpenAd() {
+  if (ignoredAsLate()) return;
+  reported_ = true;
+  invoke("ChangeScene", kChangeSceneDelay);
+}
+
+void Loading::ShowOpenAd() {
+  ZellAdHandler::ShowOpenAd();
+}
+
+void Loading::ChangeScene() {
+  engine().loadScene("MainMenu");
+}
+
+void Loading::describe(TypeBuilder<Loading>& t) {
+  t.field("startWaitLimit", &Loading::startWaitLimit)
+      .op("StartOpenAd", &Loading::StartOpenAd)
+      .op("StartWithoutOpenAd", &Loading::StartWithoutOpenAd)
+      .op("ShowOpenAd", &Loading::ShowOpenAd)
+      .op("ChangeScene", &Loading::ChangeScene)
+      .schedules({"ShowOpenAd", "ChangeScene"});
+}
+
+namespace {
+const AutoRegister<Loading> loadingType("Loading");
+}
+
+}  // namespace sp

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <span>
+
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/log.h"
+
+namespace sp {
+
+template <class T>
+class TypeBuilder;
+
+// A construction machine prop of four kinds (cutter, hammer, excavator, truck basket), picked by
+// the selected mount. While no hold control has been released it keeps each joint of the picked
+// machine inside its angle range; it also switches the drill's animation.
+class CraneAnimations : public Component {
+ public:
+  Handle<GameObject> cutterMainBody, cutterHand, cutterTool;
+  Handle<GameObject> hammerMainBody, hammerHand, hammerTool;
+  Handle<GameObject> excavatorMainBody, excavatorHand, excavatorTool, excavatorScoop;
+  Handle<GameObject> truckBasket;
+  Handle<GameObject> drill;
+  float bodyTurnFactor = 5, handTurnFactor = 5, toolTurnFactor = 5, scoopTurnFactor = 5,
+        basketTurnFactor = 5;
+
+  void playDrill(bool val);
+  void playCytter(bool val);
+
+  void onUpdate() override;
+  static void describe(TypeBuilder<CraneAnimations>& t);
+
+  struct Joint;
+  // Every joint of every machine, in the order they are held.
+  static std::span<const Joint> joints();
+
+ private:
+  void hold(const Joint& joint);
+
+  // Turn inputs: nothing drives them yet, so the joints only turn by other means.
+  float bodyRotationVal = 0, handRotationVal = 0, toolRotationVal = 0, scoopRotationVal = 0,
+        basketRotationVal = 0;
+  ProblemLog report_;
+};
+
+}  // namespace sp

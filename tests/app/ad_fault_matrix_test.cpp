@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ad_faults.h"
+#include "app/game_start.h"
+#include "mission/game_play_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/ui.h"
+#include "platform/sdk/ad_simulation.h"
+#include "services/ad_calls.h"
+#include "state/game_constants.h"
+#include "state/stored_settings.h"
+
+namespace sp {
+namespace {
+
+struct FaultCase {
+  std::vector<std::string> faults;  // each as the words after `ads` in a script
+  bool online;
+  int coinsPaid;  // by one double-coins video worth 100: 100 once, or nothing
+};
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+std::string nameOf(const FaultCase& c) {
+  std::string name = c.online ? "" : "Offline";
+  for (const auto& fault : c.faults)
+    for (const auto& w : words(fault)) {
+      std::string part;
+      bool upper = true;
+      for (char ch : w) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+          upper = true;
+          continue;
+        }
+        part += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+        upper = false;
+      }
+      name += part;
+    }
+  return name.empty() ? "NoFault" : name;
+}
+
+// The game as `saddle-patrol` runs it, with the real assets, from its first scene; then one
+// double-coins video asked for by the gameplay controller.
+class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  FaultMatrix() {
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("sp-fault-matrix-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir_);
+    setLogEcho(false);
+    clearLog();
+    Registry::instance().resetStatics();
+    AdCalls::connectToFacade();
+  }
+  ~FaultMatrix() override {
+    engine_.reset();
+    std::filesystem::remove_all(dataDir_);
+  }
+  std::filesystem::path dataDir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_P(FaultMatrix, StartUpReachesTheMainMenuAndOnlyACompletedVideoPays) {
+  const FaultCase& c = GetParam();
+  EngineConfig config;
+  config.dataDir = dataDir_;
+  config.internetReachable = c.online;
+  engine_ = std::make_unique<Engine>(config);
+  Engine& engine = *engine_;
+  for (const auto& fault : c.faults)
+    ASSERT_EQ(applyAdFault(words(fault), adSimulation(engine)), "");
+  ASSERT_TRUE(launchGame(engine));
+  while (engine.activeSceneName() != "MainMenu" && engine.time().realTime < 30) engine.runFrame();
+  ASSERT_EQ(engine.activeSceneName(), "MainMenu");
+  engine.runSeconds(5);  // the app-open ad of the loading screen, if any, has closed
+
+  const nlohmann::json gamePlay = nlohmann::json::parse(R"({"objects": [
+    {"name": "Controller", "components": [{"type": "GamePlayManager", "fields": {
+      "lm": "Setup", "doubleBtn": "DoubleBtn", "rewardedCoinsText": "Paid",
+      "rewardText": "RewardText"}}]},
+    {"name": "Setup", "active": false, "components": [
+      {"type": "LevelManager", "fields": {"coinsBaseValue": 100}}]},
+    {"name": "DoubleBtn"},
+    {"name": "Paid", "components": [{"type": "Text"}]},
+    {"name": "RewardText", "components": [{"type": "Text"}]}]})");
+  ASSERT_TRUE(engine.loadSceneFromJson(gamePlay, "GamePlay", "scenes/GamePlay.json"));
+  engine.runFrame();
+  const int before = coins(engine.store());
+  engine.findObjectOfType<GamePlayManager>()->showConsoliRewardedAd(2);
+  engine.runSeconds(12);
+  EXPECT_EQ(coins(engine.store()) - before, c.coinsPaid);
+  const std::string told = engine.findObject("RewardText")->getComponent<Text>()->text;
+  if (c.coinsPaid == 0 && !told.empty()) {
+    EXPECT_EQ(told, "No Reward or No internet at the Moment");
+  }
+}
+
+const FaultCase kFaults[] = {
+    {{}, true, 100},
+    {{}, false, 0},  // no network: nothing can be shown, the player is told
+    {{"consent error"}, true, 100},
+    {{"primary init-fail once"}, true, 100},
+    {{"primary init-fail 3"}, true, 100},
+    {{"primary init-fail always"}, true, 100},  // the secondary network serves
+    {{"consent error", "primary init-fail always"}, true, 100},
+    {{"primary no-fill"}, true, 100},
+    {{"primary no-fill rewarded"}, true, 100},
+    {{"primary no-fill app-open"}, true, 100},
+    {{"primary no-fill interstitial", "primary no-fill mrec"}, true, 100},
+    {{"primary show-fail"}, true, 0},
+    {{"primary show-fail rewarded"}, true, 0},
+    {{"primary video skip"}, true, 0},
+    {{"secondary off"}, true, 100},
+    {{"secondary init-fail"}, true, 100},
+    {{"secondary no-fill"}, true, 100},
+    {{"secondary show-fail"}, true, 100},
+    {{"secondary video skip"}, true, 100},
+    {{"video skip"}, true, 0},
+    {{"slow 9"}, true, 100},
+    {{"primary slow app-open 9"}, true, 100},
+    {{"primary no-fill rewarded", "secondary video skip"}, true, 0},
+    {{"primary no-fill rewarded", "secondary show-fail rewarded"}, true, 0},
+    {{"primary no-fill rewarded", "secondary off"}, true, 0},
+    {{"primary no-fill rewarded", "secondary init-fail"}, true, 0},
+    {{"primary no-fill rewarded", "secondary no-fill rewarded"}, true, 0},
+    {{"primary init-fail always", "secondary video skip"}, true, 0},
+    {{"primary init-fail always", "secondary off"}, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return nameOf(info.param); });
+
+TEST(AdFaults, RefusesWhatItCannotRead) {
+  const char* refused[] = {"",
+                           "primary",
+                           "primary no-fill sometimes",
+                           "secondary no-fill banner",
+                           "primary init-fail -1",
+                           "primary slow rewarded soon",
+                           "slow -2",
+                           "consent maybe",
+                           "video skip twice"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    AdSimulation sim;
+    EXPECT_NE(applyAdFault(words(text), sim), "");
+    EXPECT_EQ(sim, AdSimulation{});
+  }
+  AdSimulation sim;
+  ASSERT_EQ(applyAdFault(words("primary show-fail app-open"), sim), "");
+  EXPECT_TRUE(sim.primary.showFails[static_cast<std::size_t>(AdFormat::AppOpen)]);
+  EXPECT_FALSE(sim.primary.showFails[static_cast<std::size_t>(AdFormat::Rewarded)]);
+  ASSERT_EQ(applyAdFault(words("reset"), sim), "");
+  EXPECT_EQ(sim, AdSimulation{});
+}
+
+}  // namespace
+}  // namespace sp

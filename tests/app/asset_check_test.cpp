@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/asset_check.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registration.h"
+
+namespace sp::test {
+namespace {
+
+// A type that schedules a delayed call it never registered.
+class ForgetfulTimer : public Component {
+ public:
+  void ring() {}
+  static void describe(TypeBuilder<ForgetfulTimer>& t) {
+    t.op("ring", &ForgetfulTimer::ring);
+    t.schedules({"ring", "ringAgain"});
+  }
+};
+const AutoRegister<ForgetfulTimer> forgetfulTimerType("ForgetfulTimer");
+
+class AssetCheckTest : public ::testing::Test {
+ protected:
+  AssetCheckTest() {
+    assets_ =
+        std::filesystem::temp_directory_path() / ("sp-check-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(assets_);
+    std::filesystem::create_directories(assets_ / "scenes" / "gameplay");
+    std::filesystem::create_directories(assets_ / "templates");
+    setLogEcho(false);
+  }
+  ~AssetCheckTest() override { std::filesystem::remove_all(assets_); }
+
+  void write(const std::string& relative, const std::string& text) {
+    std::ofstream(assets_ / relative) << text;
+  }
+  std::string check(std::vector<std::string> names = {}) {
+    std::ostringstream out;
+    problems_ = checkAssets({assets_, std::move(names)}, out);
+    return out.str();
+  }
+
+  std::filesystem::path assets_;
+  int problems_ = 0;
+};
+
+TEST_F(AssetCheckTest, EverySeededFaultIsListedAndFragmentsOnlyThroughTheirScenes) {
+  write("scenes/Mission.json", R"(// a scene split in two
+    {"objects": [{"name": "Controller", "components": [{"type": "GamePlayManager"}]},
+                 {"include": "gameplay/part.json"}]})");
+  // On its own the fragment's reference to the scene would not resolve.
+  write("scenes/gameplay/part.json", R"({"objects": [{"name": "Back", "components": [
+    {"type": "Button", "fields": {"onClick": [
+      {"target": "Controller", "component": "GamePlayManager", "op": "resumeGame"}]}}]}]})");
+  write("scenes/BadBinding.json", R"({"objects": [
+    {"name": "Controller", "components": [{"type": "GamePlayManager"}]},
+    {"name": "Go", "components": [{"type": "Button", "fields": {"onClick": [
+      {"target": "Controller", "component": "GamePlayManager", "op": "flyAway"}]}}]}]})");
+  write("scenes/BadPath.json", R"({"objects": [{"name": "Controller", "components": [
+    {"type": "GamePlayManager", "fields": {"pausePanel": "Panels/Pause"}}]}]})");
+  std::string levels = R"({"objects": [{"name": "Root"}, {"name": "Setup", "components": [
+    {"type": "LevelManager", "fields": {"levels": ["Root")";
+  for (int i = 1; i < 11; ++i) levels += R"(, "Root")";
+  write("scenes/FewLevels.json", levels + "]}}]}]}");
+  write("scenes/NotJson.json", R"({"objects": [)");
+  write("templates/twins.json", R"({"objects": [{"name": "a"}, {"name": "b"}]})");
+  write("scenes/Respawn.json", R"({"objects": [{"name": "Spawner", "components": [
+    {"type": "respawnerScript", "fields": {"submarineEnemy": "../../outside"}}]}]})");
+
+  const std::string out = check();
+  for (const char* expected :
+       {"component type ForgetfulTimer: schedules \"ringAgain\" as a delayed call, but has no "
+        "such operation",
+        "scenes/BadBinding.json: object \"Go\", component Button, field onClick: entry 0: "
+        "GamePlayManager has no operation \"flyAway\"",
+        "scenes/BadPath.json: object \"Controller\", component GamePlayManager, field "
+        "pausePanel: no object at path \"Panels/Pause\"",
+        "scenes/FewLevels.json: object \"Setup\", component LevelManager, field levels: 11 "
+        "entries, at least 12 needed",
+        "component LevelManager, field startingPoints: 0 entries, at least 12 needed",
+        "scenes/NotJson.json: not valid JSON",
+        "templates/twins.json: a template needs exactly one root object",
+        "scenes/Respawn.json: object \"Spawner\", component respawnerScript, field "
+        "submarineEnemy: template \"../../outside\": a template name is a plain file name",
+        "component respawnerScript, field startPoint: 0 entries, at least 1 needed",
+        "check: 7 files in"})
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  EXPECT_EQ(out.find("Mission.json"), std::string::npos) << out;
+  EXPECT_EQ(out.find("part.json"), std::string::npos) << out;
+  EXPECT_GT(problems_, 7);
+}
+
+TEST_F(AssetCheckTest, NamedFilesOnlyAndUnknownNamesAreProblems) {
+  write("scenes/Good.json", R"({"objects": [{"name": "ok"}]})");
+  write("scenes/NotJson.json", R"({)");
+  const std::string out = check({"Good", "Nope", "../scenes/Good"});
+  EXPECT_NE(out.find("\"Nope\": no scene or template of that name"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"../scenes/Good\": no scene or template"), std::string::npos) << out;
+  EXPECT_EQ(out.find("NotJson"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+}
+
+TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
+  write("check.json", R"({"skip": ["Broken"]})");
+  write("scenes/Broken.json", R"({"objects": [{"name": 3}]})");
+  write("scenes/Good.json", R"({"objects": [{"name": "ok"}]})");
+  std::string out = check();
+  EXPECT_EQ(out.find("Broken"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+  out = check({"Broken"});
+  EXPECT_NE(out.find("scenes/Broken.json: object \"GameObject\", field name: expected a text"),
+            std::string::npos)
+      << out;
+}
+
+TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
+  setLogEcho(false);
+  std::ostringstream out;
+  checkAssets(
+      {std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets", {"ScriptTest", "ScriptWorld"}},
+      out);
+  EXPECT_EQ(out.str().find("scenes/"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace sp::test

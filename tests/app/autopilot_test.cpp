@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+#include "app/autopilot/campaign.h"
+#include "app/autopilot/engine_player_io.h"
+#include "app/autopilot/steering.h"
+#include "mission/dialog_script.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+#include "platform/packages/virtual_input.h"
+#include "script_run.h"
+#include "state/game_constants.h"
+
+namespace sp::autopilot {
+namespace {
+
+// Controls that only record what the bot asked of them.
+class RecordingControls : public PlayerControls {
+ public:
+  void setAxis(const std::string& name, float value) override { axes[name] = value; }
+  void pressButton(const std::string& name) override { pressed.push_back(name); }
+  void releaseButton(const std::string& name) override { released.push_back(name); }
+  std::string click(const std::string& widget) override {
+    clicked.push_back(widget);
+    return {};
+  }
+
+  std::map<std::string, float> axes;
+  std::vector<std::string> pressed, released, clicked;
+};
+
+class FixedView : public PlayerView {
+ public:
+  std::optional<glm::vec3> riderPosition() const override { return rider; }
+  glm::vec3 cameraHeading() const override { return heading; }
+  std::optional<glm::vec3> position(std::string_view) const override { return std::nullopt; }
+  std::vector<SeenObject> tagged(std::string_view) const override { return {}; }
+  std::vector<SeenObject> hostiles() const override { return {}; }
+  std::optional<std::string> text(std::string_view) const override { return std::nullopt; }
+  double gameTime() const override { return 0; }
+
+  std::optional<glm::vec3> rider = glm::vec3(0.0f);
+  glm::vec3 heading{0, 0, 1};
+};
+
+struct StickCase {
+  glm::vec3 target;
+  glm::vec3 heading;
+  glm::vec2 stick;
+};
+
+TEST(Steering, TheStickPointsAtTheTargetSeenFromTheCamera) {
+  const std::vector<StickCase> cases = {
+      {{0, 0, 10}, {0, 0, 1}, {0, 1}},    // ahead
+      {{10, 0, 0}, {0, 0, 1}, {1, 0}},    // to the right
+      {{0, 0, -10}, {0, 0, 1}, {0, -1}},  // behind
+      {{10, 0, 0}, {1, 0, 0}, {0, 1}},    // camera turned right: the same point is ahead
+      {{0, 0, -10}, {1, 0, 0}, {1, 0}},   // ... and what was behind is to the right
+      {{0, 5, 10}, {0, -1, 1}, {0, 1}},   // height and a tilted camera do not count
+      {{0, 0, 10}, {0, -1, 0}, {0, 1}},   // a camera looking straight down: world forward
+      {{0, 0, 0}, {0, 0, 1}, {0, 0}},     // already there
+  };
+  for (const auto& c : cases) {
+    const glm::vec2 stick = stickToward({0, 0, 0}, c.target, c.heading);
+    EXPECT_NEAR(stick.x, c.stick.x, 1e-5) << c.target.x << " " << c.target.z;
+    EXPECT_NEAR(stick.y, c.stick.y, 1e-5) << c.target.x << " " << c.target.z;
+  }
+}
+
+TEST(Steering, ThePilotPushesOnLetsGoOnArrivalAndWithoutARider) {
+  RecordingControls controls;
+  FixedView view;
+  Pilot pilot(controls, view);
+  EXPECT_FALSE(pilot.steerTo({0, 0, 20}, 1.5f));
+  EXPECT_FLOAT_EQ(controls.axes["Vertical"], 1.0f);
+  EXPECT_FLOAT_EQ(controls.axes["Horizontal"], 0.0f);
+
+  // Near the goal it eases off rather than running past it.
+  EXPECT_FALSE(pilot.steerTo({0, 0, 2}, 1.5f));
+  EXPECT_GT(controls.axes["Vertical"], 0.0f);
+  EXPECT_LT(controls.axes["Vertical"], 1.0f);
+
+  EXPECT_TRUE(pilot.steerTo({1, 0, 0}, 1.5f));
+  EXPECT_FLOAT_EQ(controls.axes["Vertical"], 0.0f);
+
+  pilot.steerTo({0, 0, 20}, 1.5f);
+  view.rider.reset();
+  EXPECT_FALSE(pilot.steerTo({0, 0, 20}, 1.5f));
+  EXPECT_FLOAT_EQ(controls.axes["Vertical"], 0.0f);
+  EXPECT_TRUE(controls.pressed.empty() && controls.released.empty() && controls.clicked.empty());
+}
+
+// Everything of a scene a bot could change by writing: objects, their activity and places.
+using SceneState = std::vector<std::tuple<std::string, bool, float, float, float>>;
+
+SceneState stateOf(const Engine& engine) {
+  SceneState state;
+  for (const auto& object : engine.objects()) {
+    const glm::vec3 p = object->transform().position();
+    state.emplace_back(object->name(), object->activeSelf(), p.x, p.y, p.z);
+  }
+  return state;
+}
+
+TEST(EngineView, ThePilotReachesTheGameOnlyThroughTheControls) {
+  Registry::instance().resetStatics();
+  EngineConfig config;
+  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
+  config.dataDir = std::filesystem::temp_directory_path() / "saddle-patrol-autopilot-test";
+  Engine engine(config);
+  GameConstants::activeLevel = 2;
+  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
+  engine.runFrame();
+
+  const EngineView view(engine);
+  ASSERT_TRUE(view.riderPosition());
+  ASSERT_TRUE(view.position("Start3"));
+  EXPECT_EQ(view.text("EnemyCounter"), "0 / 2");
+  EXPECT_FALSE(view.position("Objective1")) << "an inactive object is not seen";
+
+  const SceneState before = stateOf(engine);
+  const double timeBefore = engine.time().gameTime;
+  RecordingControls controls;
+  Pilot pilot(controls, view);
+  for (int i = 0; i < 10; ++i) pilot.steerTo(*view.position("Start3"), 1.5f);
+  EXPECT_EQ(stateOf(engine), before);
+  EXPECT_EQ(engine.time().gameTime, timeBefore);
+  EXPECT_FLOAT_EQ(VirtualInput::of(engine).axis("Horizontal"), 0.0f)
+      << "the bot's stick goes to its controls";
+  EXPECT_FALSE(controls.axes.empty());
+
+  // The engine's controls are the virtual input the rider reads.
+  EngineControls input(engine);
+  input.setAxis("Horizontal", 0.5f);
+  input.pressButton("RT");
+  EXPECT_FLOAT_EQ(VirtualInput::of(engine).axis("Horizontal"), 0.5f);
+  EXPECT_TRUE(VirtualInput::of(engine).button("RT"));
+  input.releaseButton("RT");
+  EXPECT_FALSE(VirtualInput::of(engine).button("RT"));
+  EXPECT_FALSE(input.click("Objective1").empty()) << "a hidden button cannot be tapped";
+  EXPECT_FALSE(input.click("Start3").empty()) << "an object without a button cannot be tapped";
+
+  // Steered through the engine's controls, the rider itself gets there once the mission runs.
+  engine.findObjectOfType<DialogScript>()->hideObjBox();
+  Pilot driver(input, view);
+  const glm::vec3 goal = *view.position("Start3");
+  int frames = 0;
+  while (!driver.steerTo(goal, 1.5f) && frames < 600) {
+    engine.runFrame();
+    ++frames;
+  }
+  const glm::vec3 rider = engine.findObject("Rider1")->transform().position();
+  EXPECT_LT(glm::length(rider - goal), 1.6f) << frames << " frames";
+  EXPECT_FLOAT_EQ(VirtualInput::of(engine).axis("Vertical"), 0.0f)
+      << "the stick is let go on arrival";
+}
+
+TEST(ScriptPlay, GotoAndHoldRefuseWhatTheyCannotDo) {
+  const std::string start = R"(
+set GameConstants.activeLevel 2
+scene MissionPlay
+call DialogScript.hideObjBox
+)";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"goto Start12 within 0.5", "did not reach \"Start12\" within 0.5 s"},
+      {"goto Objective1", "no visible object named \"Objective1\""},
+      {"goto Nowhere within 1", "no visible object named \"Nowhere\""},
+      {"goto Start3 within", "usage: goto OBJECT [within SECONDS]"},
+      {"goto Start3 after 2", "usage: goto OBJECT [within SECONDS]"},
+      {"goto Start3 within -1", "seconds cannot be negative"},
+      {"hold RT", "usage: hold BUTTON SECONDS"},
+      {"hold RT \"soon\"", "not a number of seconds"},
+  };
+  for (const auto& [line, message] : cases) {
+    const auto run = script::test_run::runText(start + line + "\n");
+    EXPECT_EQ(run.result.failed, 1) << line;
+    EXPECT_NE(run.output.find(message), std::string::npos) << line << "\n" << run.output;
+  }
+}
+
+TEST(ScriptPlay, GotoWithoutARiderInPlayFails) {
+  const auto run = script::test_run::runText("goto Hub within 1\n");
+  EXPECT_EQ(run.result.failed, 1);
+  EXPECT_NE(run.output.find("no rider in play"), std::string::npos) << run.output;
+}
+
+TEST(Campaign, WinsTheFirstMissionsFromAFreshStartTheSameWayTwice) {
+  CampaignOptions options;
+  options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
+  options.lastMission = 3;
+  std::ostringstream first, second;
+  EXPECT_EQ(runCampaign(options, first), 0) << first.str();
+  EXPECT_EQ(runCampaign(options, second), 0) << second.str();
+  EXPECT_NE(first.str().find("3        won"), std::string::npos) << first.str();
+  const auto hashOf = [](const std::string& text) { return text.substr(text.rfind("hash")); };
+  EXPECT_EQ(hashOf(first.str()), hashOf(second.str()));
+}
+
+TEST(Campaign, MissionRangesAreReadStrictly) {
+  const std::vector<std::tuple<std::string, bool, int, int>> cases = {
+      {"1-12", true, 1, 12}, {"3-5", true, 3, 5},  {"7", true, 7, 7},     {"12-12", true, 12, 12},
+      {"0-3", false, 0, 0},  {"5-3", false, 0, 0}, {"1-13", false, 0, 0}, {"", false, 0, 0},
+      {"a-b", false, 0, 0},  {"-3", false, 0, 0},  {"3-", false, 0, 0},   {"1-2-3", false, 0, 0},
+  };
+  for (const auto& [text, valid, first, last] : cases) {
+    int a = -1, b = -1;
+    EXPECT_EQ(parseMissionRange(text, a, b), valid) << text;
+    if (valid)
+      EXPECT_EQ(std::pair(a, b), std::pair(first, last)) << text;
+    else
+      EXPECT_EQ(std::pair(a, b), std::pair(-1, -1)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace sp::autopilot
