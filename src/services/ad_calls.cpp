@@ -82,11 +82,6 @@ void AdCalls::onStart() {
   InitializeAds();
 }
 
-void AdCalls::onDestroyed() {
-  if (appStateToken_) primary().RemoveAppStateHandler(*appStateToken_);
-  appStateToken_.reset();
-}
-
 void AdCalls::useTestUnits() {
   const auto& units = PrimaryAdNetwork::testUnits();
   Primary_Interstitial_Android = units.interstitial;
