@@ -149,15 +149,11 @@ void AdCalls::InitializePrimaryAds() {
 }
 
 void AdCalls::InitializeWithTimeDelay() {
-  startRoutine(delayedStart());
+  // An attempt that is pending already serves this request too.
+  if (!initializedCalled) startRoutine(delayedStart());
 }
 
 Routine AdCalls::delayedStart() {
-  if (initializedCalled) {
-    // An attempt is pending already: this request joins it.
-    co_await WaitRealSeconds{0};
-    co_return;
-  }
   initializedCalled = true;
   co_await WaitRealSeconds{kRetrySeconds};
   initializedCalled = false;
