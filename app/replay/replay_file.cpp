@@ -13,24 +13,26 @@ namespace sp::replay {
 namespace {
 
 using nlohmann::json;
+// Lines are written with their fields in a fixed order, the version first.
+using ordered = nlohmann::ordered_json;
 
-std::string dumpLine(const json& line) {
+std::string dumpLine(const ordered& line) {
   // Names come from the game and the device; a byte that is not UTF-8 is written as U+FFFD
   // instead of stopping the recording.
-  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+  return line.dump(-1, ' ', false, ordered::error_handler_t::replace);
 }
 
-json storedJson(const StoredValue& value) {
+ordered storedJson(const StoredValue& value) {
   struct ToJson {
-    json operator()(int i) const { return {{"int", i}}; }
-    json operator()(float f) const { return {{"float", static_cast<double>(f)}}; }
-    json operator()(const std::string& s) const { return {{"text", s}}; }
+    ordered operator()(int i) const { return {{"int", i}}; }
+    ordered operator()(float f) const { return {{"float", static_cast<double>(f)}}; }
+    ordered operator()(const std::string& s) const { return {{"text", s}}; }
   };
   return std::visit(ToJson{}, value);
 }
 
-json headerJson(const ReplayHeader& header) {
-  json store = json::object();
+ordered headerJson(const ReplayHeader& header) {
+  ordered store = ordered::object();
   for (const auto& [key, value] : header.store) store[key] = storedJson(value);
   return {
       {"replay", kReplayVersion},
@@ -42,20 +44,20 @@ json headerJson(const ReplayHeader& header) {
       {"firstScene", header.firstScene},
       {"clock", formatRewardTime(header.clock)},
       {"store", store},
-      {"consent", header.consent ? json(*header.consent) : json(nullptr)},
-      {"about", header.about},
+      {"consent", header.consent ? ordered(*header.consent) : ordered(nullptr)},
+      {"about", ordered::parse(header.about.dump(-1, ' ', false, json::error_handler_t::replace))},
   };
 }
 
-json eventJson(const InputEvent& event) {
-  json line = {{"frame", event.frame}, {"input", kindText(event.kind)}};
+ordered eventJson(const InputEvent& event) {
+  ordered line = {{"frame", event.frame}, {"input", kindText(event.kind)}};
   switch (event.kind) {
     case InputKind::PointerDown:
     case InputKind::PointerUp:
       line["button"] = event.button;
       break;
     case InputKind::Touches: {
-      json touches = json::array();
+      ordered touches = ordered::array();
       for (const Touch& t : event.touches)
         touches.push_back({t.id, t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y});
       line["touches"] = touches;

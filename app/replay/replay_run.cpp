@@ -102,15 +102,15 @@ std::string Recording::save(const std::filesystem::path& file, std::uint64_t has
 PlayResult playReplay(const Replay& replay, const PlayOptions& options) {
   PlayResult result;
   const ReplayHeader& header = replay.header;
+  setLogEcho(options.echoLog);
+  clearLog();
   ReplayData data;
   if (auto error = data.prepare(header); !error.empty()) {
     result.error = error;
     return result;
   }
-  // As in a new process: static state at its initial values, the log empty.
+  // As in a new process: static state at its initial values.
   Registry::instance().resetStatics();
-  setLogEcho(options.echoLog);
-  clearLog();
   EngineConfig config;
   config.assetsDir = options.assetsDir;
   config.dataDir = data.dir();
