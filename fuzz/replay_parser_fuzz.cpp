@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in{std::string(sp::fuzz::text(data, size))};
   const ReadResult first = readReplay(in);
   if (!first.replay) {
-    if (first.error.rfind("line ", 0) != 0) sp::fuzz::fail("a refusal names no line: " + first.error);
+    if (first.error.rfind("line ", 0) != 0)
+      sp::fuzz::fail("a refusal names no line: " + first.error);
     return 0;
   }
   std::ostringstream written;
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!second.replay) sp::fuzz::fail("a written replay does not read back: " + second.error);
   std::ostringstream rewritten;
   writeReplay(*second.replay, rewritten);
-  if (rewritten.str() != written.str()) sp::fuzz::fail("a replay writes differently once read back");
+  if (rewritten.str() != written.str())
+    sp::fuzz::fail("a replay writes differently once read back");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/hold_control.h"
@@ -68,9 +69,13 @@ bool isWidgetKind(InputKind kind) {
 }
 
 std::string objectPath(const GameObject& object) {
-  std::string path = object.name();
-  for (const GameObject* up = object.parent(); up; up = up->parent())
-    path = up->name() + "/" + path;
+  std::vector<const std::string*> names{&object.name()};
+  for (const GameObject* up = object.parent(); up; up = up->parent()) names.push_back(&up->name());
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty()) path += '/';
+    path += **name;
+  }
   return path;
 }
 
