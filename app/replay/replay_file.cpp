@@ -126,7 +126,9 @@ std::string readFloat(const json& value, const std::string& what, float& out) {
 std::string readStored(const json& value, StoredValue& out) {
   if (!value.is_object() || value.size() != 1)
     return "must be {\"int\": N}, {\"float\": N} or {\"text\": S}";
-  const auto& [kind, v] = *value.items().begin();
+  const auto entry = value.begin();
+  const std::string& kind = entry.key();
+  const json& v = entry.value();
   if (kind == "int") {
     std::int64_t i = 0;
     if (!wholeNumber(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i))
