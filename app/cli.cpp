@@ -29,7 +29,7 @@ int runCommandLine(int argc, char** argv) {
                  "Folder of the saved progress (default $SADDLE_PATROL_DATA, else "
                  "$XDG_DATA_HOME/saddle-patrol, else ~/.local/share/saddle-patrol)");
   app.add_option("--frame-time", options.frameTime, "Real seconds per frame (default 1/60)")
-      ->check(CLI::Range(1e-4, 10.0));
+      ->check(CLI::Range(replay::kMinFrameTime, replay::kMaxFrameTime));
   app.add_flag("--offline", options.offline, "Run without an internet connection");
   std::string record;
   app.add_option("--record", record,

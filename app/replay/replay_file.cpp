@@ -167,8 +167,10 @@ std::string readHeader(const json& line, ReplayHeader& header) {
   header.seed = seed->get<std::uint64_t>();
   const json* frameTime = nullptr;
   if (auto e = member(line, "frameTime", frameTime); !e.empty()) return e;
-  if (!frameTime->is_number() || !(frameTime->get<double>() > 0) || frameTime->get<double>() > 1)
-    return "\"frameTime\" must be a number of seconds above 0, at most 1";
+  if (!frameTime->is_number() || !(frameTime->get<double>() >= kMinFrameTime) ||
+      frameTime->get<double>() > kMaxFrameTime)
+    return fmt::format("\"frameTime\" must be a number of seconds from {} to {}", kMinFrameTime,
+                       kMaxFrameTime);
   header.frameTime = frameTime->get<double>();
   const json* offline = nullptr;
   if (auto e = member(line, "offline", offline); !e.empty()) return e;

@@ -19,6 +19,9 @@ namespace sp::replay {
 inline constexpr int kReplayVersion = 1;
 // A longer run is refused: at 60 frames a second this is more than two weeks of play.
 inline constexpr std::int64_t kMaxFrames = 100'000'000;
+// The real seconds a headless frame may advance.
+inline constexpr double kMinFrameTime = 1e-4;
+inline constexpr double kMaxFrameTime = 10;
 
 using StoredValue = KeyValueStore::Value;
 
