@@ -14,6 +14,9 @@
 #include "app/autopilot/engine_player_io.h"
 #include "app/autopilot/mission_bot.h"
 #include "app/game_start.h"
+#include "app/replay/recorded_controls.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/state_hash.h"
 #include "app/script_parser.h"
 #include "app/script_paths.h"
 #include "platform/engine/engine.h"
@@ -68,20 +71,16 @@ class Timeline {
   }
   bool failed() const { return out_.is_open() && !out_; }
   void add(double time, const std::string& event, const std::string& fields = {}) {
-    const std::string line = fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}", time, event,
-                                         fields.empty() ? "" : "," + fields);
-    for (unsigned char c : line) hash_ = (hash_ ^ c) * 1099511628211ull;
-    if (out_.is_open()) out_ << line << '\n';
+    if (out_.is_open())
+      out_ << fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}\n", time, event,
+                          fields.empty() ? "" : "," + fields);
   }
-  std::uint64_t hash() const { return hash_; }
-  void finish(const std::string& stateText) {
-    for (unsigned char c : stateText) hash_ = (hash_ ^ c) * 1099511628211ull;
-    if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash_);
+  void finish(std::uint64_t hash) {
+    if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash);
   }
 
  private:
   std::ofstream out_;
-  std::uint64_t hash_ = 14695981039346656037ull;
 };
 
 class Campaign {
@@ -90,7 +89,8 @@ class Campaign {
       : options_(options),
         engine_(engine),
         out_(out),
-        controls_(engine),
+        input_(engine),
+        controls_(input_),
         view_(engine),
         bot_(controls_, view_),
         timeline_(options.report) {}
@@ -100,6 +100,8 @@ class Campaign {
       out_ << fmt::format("cannot write the report {}\n", options_.report->string());
       return 2;
     }
+    std::optional<replay::Recording> recording;
+    if (options_.record) recording.emplace(engine_, input_, recordingSettings());
     if (!launchGame(engine_)) return 1;
     timeline_.add(0, "scene", fmt::format("\"name\":\"{}\"", engine_.activeSceneName()));
     bool allWon = true;
@@ -118,14 +120,28 @@ class Campaign {
       }
     }
     printTable();
-    timeline_.finish(fmt::format("{} {} {}", readNumber(engine_, "store.currency"),
-                                 readNumber(engine_, "store.unlockedLevels"),
-                                 engine_.time().frameCount));
-    out_ << fmt::format("final state hash {:016x}\n", timeline_.hash());
+    const std::uint64_t hash = replay::stateHash(engine_);
+    timeline_.finish(hash);
+    out_ << fmt::format("final state hash {:016x}\n", hash);
+    if (recording)
+      if (auto error = recording->save(*options_.record, hash); !error.empty()) {
+        out_ << error << "\n";
+        return 2;
+      }
     return allWon ? 0 : 1;
   }
 
  private:
+  replay::ReplayHeader recordingSettings() const {
+    replay::ReplayHeader header;
+    header.source = "campaign";
+    header.seed = options_.seed;
+    header.frameTime = engine_.time().frameTime;
+    header.about = {{"missions", fmt::format("{}-{}", options_.firstMission, options_.lastMission)},
+                    {"mount", options_.mount}};
+    return header;
+  }
+
   void frame() {
     const auto started = std::chrono::steady_clock::now();
     engine_.runFrame();
@@ -210,7 +226,8 @@ class Campaign {
   const CampaignOptions& options_;
   Engine& engine_;
   std::ostream& out_;
-  EngineControls controls_;
+  replay::InputRecorder input_;
+  replay::RecordedControls controls_;
   EngineView view_;
   MissionBot bot_;
   Timeline timeline_;

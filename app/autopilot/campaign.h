@@ -15,6 +15,7 @@ struct CampaignOptions {
   std::uint64_t seed = 0;
   std::optional<std::filesystem::path> dataDir;  // none: a fresh temporary folder
   std::optional<std::filesystem::path> report;   // the JSON Lines timeline
+  std::optional<std::filesystem::path> record;   // a replay of the run (docs/replays.md)
   bool realtime = false;
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;

@@ -52,8 +52,11 @@ class KeyValueStore {
 
   const std::filesystem::path& file() const { return file_; }
 
- private:
   using Value = std::variant<int, float, std::string>;
+  // Every key with its value as held now (saved or not), in key order.
+  const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
+
+ private:
   // Outcome of checking the file: usable, unreadable contents, or another failure (locked, no
   // permission, out of memory) that says nothing about the contents.
   enum class Check { Ok, Unreadable, Failed };
