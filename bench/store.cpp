@@ -44,12 +44,13 @@ class TempFolder {
 class RawCommit {
  public:
   explicit RawCommit(const fs::path& file) {
-    ok_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK &&
-          exec("PRAGMA journal_mode = WAL") && exec("PRAGMA synchronous = NORMAL") &&
-          exec("CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
-               "WITHOUT ROWID") &&
-          sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)",
-                             -1, &upsert_, nullptr) == SQLITE_OK;
+    ok_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK && exec("PRAGMA journal_mode = WAL") &&
+          exec("PRAGMA synchronous = NORMAL") &&
+          exec(
+              "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+              "WITHOUT ROWID") &&
+          sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1,
+                             &upsert_, nullptr) == SQLITE_OK;
     for (int i = 0; ok_ && i < kOtherKeys; ++i) ok_ = commit("key" + std::to_string(i), i);
   }
   ~RawCommit() {
@@ -73,8 +74,8 @@ class RawCommit {
     sqlite3_stmt* query = nullptr;
     int value = -1;
     if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &query,
-                           nullptr) == SQLITE_OK) {
+        sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &query, nullptr) ==
+            SQLITE_OK) {
       sqlite3_bind_text(query, 1, key, -1, SQLITE_STATIC);
       if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
     }
