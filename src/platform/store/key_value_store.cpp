@@ -201,11 +201,13 @@ std::optional<std::string> KeyValueStore::applyPending() {
   auto failed = [this](const char* step) {
     return fmt::format("{}: {}", step, sqlite3_errmsg(db_));
   };
-  if (run(save_.begin.get()) != SQLITE_DONE) return failed("starting the transaction");
-  if (clearAll_ && run(save_.clear.get()) != SQLITE_DONE) return failed("clearing the entries");
+  if (run(saveStatements_.begin.get()) != SQLITE_DONE) return failed("starting the transaction");
+  if (clearAll_ && run(saveStatements_.clear.get()) != SQLITE_DONE)
+    return failed("clearing the entries");
   for (const std::string& key : dirty_) {
     auto it = values_.find(key);
-    sqlite3_stmt* statement = it != values_.end() ? save_.upsert.get() : save_.remove.get();
+    sqlite3_stmt* statement =
+        it != values_.end() ? saveStatements_.upsert.get() : saveStatements_.remove.get();
     bindText(statement, 1, key);
     if (it != values_.end()) {
       if (const int* i = std::get_if<int>(&it->second))
@@ -219,7 +221,7 @@ std::optional<std::string> KeyValueStore::applyPending() {
     sqlite3_clear_bindings(statement);  // the bound texts belong to this save
     if (rc != SQLITE_DONE) return failed("writing a key");
   }
-  if (run(save_.commit.get()) != SQLITE_DONE) return failed("committing");
+  if (run(saveStatements_.commit.get()) != SQLITE_DONE) return failed("committing");
   return std::nullopt;
 }
 
@@ -391,19 +393,20 @@ void KeyValueStore::useWriteAheadLog() {
              now.empty() ? "its old" : now);
     return;
   }
-  // With the log, a commit that returned is on the file system before the next one starts;
-  // only the checkpoints that fold the log into the file wait for the disk.
+  // With the log, a commit is in the operating system's hands once it returns, where a killed
+  // process cannot take it back; only the checkpoints that fold the log into the file wait for
+  // the disk.
   sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
 KeyValueStore::Check KeyValueStore::prepareSaveStatements(std::string& problem) {
   int rc = SQLITE_OK;
   const std::pair<SqliteStatement*, const char*> statements[] = {
-      {&save_.begin, "BEGIN IMMEDIATE"},
-      {&save_.commit, "COMMIT"},
-      {&save_.clear, "DELETE FROM entries"},
-      {&save_.upsert, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"},
-      {&save_.remove, "DELETE FROM entries WHERE key = ?1"},
+      {&saveStatements_.begin, "BEGIN IMMEDIATE"},
+      {&saveStatements_.commit, "COMMIT"},
+      {&saveStatements_.clear, "DELETE FROM entries"},
+      {&saveStatements_.upsert, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"},
+      {&saveStatements_.remove, "DELETE FROM entries WHERE key = ?1"},
   };
   for (const auto& [statement, sql] : statements) {
     *statement = prepare(db_, sql, rc);
@@ -497,7 +500,7 @@ bool KeyValueStore::moveAside(const std::string& problem) {
 }
 
 void KeyValueStore::closeDatabase() {
-  save_ = {};
+  saveStatements_ = {};
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

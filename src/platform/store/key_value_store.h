@@ -89,7 +89,7 @@ class KeyValueStore {
   // Prepared once for each opened file and reused by every save.
   struct SaveStatements {
     SqliteStatement begin, commit, clear, upsert, remove;
-  } save_;
+  } saveStatements_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last save
   bool clearAll_ = false;                     // deleteAll() since the last save
