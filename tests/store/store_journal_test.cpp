@@ -78,6 +78,28 @@ TEST_F(StoreJournalTest, StoreOnTheRollbackJournalOpensAndSwitches) {
   EXPECT_EQ(reopened.getFloat("volume"), 0.5f);
 }
 
+// Another program reading the old file at the moment it opens keeps it from switching: the store
+// works on in the old mode and switches at a later open.
+TEST_F(StoreJournalTest, StoreThatCannotSwitchYetKeepsWorking) {
+  exec(
+      "PRAGMA journal_mode = DELETE;"
+      "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+      "PRAGMA user_version = 1; INSERT INTO entries VALUES('currency', 900)");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile().c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM entries", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  KeyValueStore store(dir.path());
+  sqlite3_close_v2(reader);
+  EXPECT_TRUE(logContains("cannot switch to the write-ahead log"));
+  EXPECT_EQ(store.getInt("currency"), 900);
+  EXPECT_EQ(query("PRAGMA journal_mode"), "delete");
+  store.setInt("currency", 1000);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(KeyValueStore(dir.path()).getInt("currency"), 1000);
+  EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
+}
+
 // The statements prepared at open serve save after save, through deletes and a clear.
 TEST_F(StoreJournalTest, ManySavesOnOneOpenKeepTheLastState) {
   {
