@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -87,6 +89,7 @@ int runCommandLine(int argc, char** argv) {
     }
     if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
     if (!campaignReport.empty()) campaignOptions.report = campaignReport;
+    campaignOptions.progressBar = isatty(STDOUT_FILENO) == 1;
     return autopilot::runCampaign(campaignOptions, std::cout);
   }
   if (check->parsed()) return checkAssets(checkOptions, std::cout) == 0 ? 0 : 1;

@@ -39,6 +39,7 @@ class RecordingControls : public PlayerControls {
 class FixedView : public PlayerView {
  public:
   std::optional<glm::vec3> riderPosition() const override { return rider; }
+  bool riding() const override { return false; }
   glm::vec3 cameraHeading() const override { return heading; }
   std::optional<glm::vec3> position(std::string_view) const override { return std::nullopt; }
   std::vector<SeenObject> tagged(std::string_view) const override { return {}; }
