@@ -191,7 +191,7 @@ class Campaign {
 
   // A freshly loaded mission always opens with its objective box.
   bool inFreshMission() const {
-    return engine_.activeSceneName() == "GamePlay" && view_.position("ObjectiveOkButton");
+    return engine_.activeSceneName() == "GamePlay" && view_.shows("ObjectiveOkButton");
   }
 
   // Runs frames with the bot's decisions until the mission ends or the time is up.

@@ -78,6 +78,10 @@ glm::vec3 EngineView::cameraHeading() const {
   return glm::normalize(forward);
 }
 
+bool EngineView::shows(std::string_view name) const {
+  return index_.named(name) != nullptr;
+}
+
 std::optional<glm::vec3> EngineView::position(std::string_view name) const {
   const GameObject* object = index_.named(name);
   if (!object) return std::nullopt;
@@ -95,9 +99,12 @@ std::vector<SeenObject> EngineView::hostiles() const {
   std::vector<SeenObject> seen;
   for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"})
     for (const SeenObject& soldier : tagged(tag)) seen.push_back(soldier);
-  for (const ShooterAI* gunman : engine_.findObjectsOfType<ShooterAI>())
-    if (!gunman->isDead())
-      seen.push_back({gunman->gameObject().name(), gunman->gameObject().transform().position()});
+  const auto carriesGun = [](const GameObject& object) {
+    return !object.getComponents<ShooterAI>().empty();
+  };
+  for (const GameObject* object : index_.carrying("ShooterAI", carriesGun))
+    for (const ShooterAI* gunman : object->getComponents<ShooterAI>())
+      if (!gunman->isDead()) seen.push_back({object->name(), object->transform().position()});
   return seen;
 }
 

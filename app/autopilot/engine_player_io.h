@@ -30,6 +30,7 @@ class EngineView : public PlayerView {
   std::optional<glm::vec3> riderPosition() const override;
   bool riding() const override;
   glm::vec3 cameraHeading() const override;
+  bool shows(std::string_view name) const override;
   std::optional<glm::vec3> position(std::string_view name) const override;
   std::vector<SeenObject> tagged(std::string_view tag) const override;
   std::vector<SeenObject> hostiles() const override;

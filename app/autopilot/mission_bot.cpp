@@ -84,12 +84,12 @@ void MissionBot::menus(const std::string& scene) {
 }
 
 MissionState MissionBot::play() {
-  if (view_.position("NextBtn") || view_.position("CompleteRestartButton")) {
+  if (view_.shows("NextBtn") || view_.shows("CompleteRestartButton")) {
     pilot_.release();
     shoot(false);
     return MissionState::Won;
   }
-  if (view_.position("FailRestartButton") || view_.position("GameOverHomeButton")) {
+  if (view_.shows("FailRestartButton") || view_.shows("GameOverHomeButton")) {
     pilot_.release();
     shoot(false);
     return MissionState::Failed;

@@ -38,7 +38,7 @@ class MissionBot {
  private:
   // Taps the button when it shows; false when it is not there.
   bool tap(const std::string& widget) {
-    return view_.position(widget) && controls_.click(widget).empty();
+    return view_.shows(widget) && controls_.click(widget).empty();
   }
   void shoot(bool on);
   MissionState play();

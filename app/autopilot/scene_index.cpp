@@ -9,22 +9,23 @@ bool visible(const GameObject& object) {
   return !object.destroyed() && object.activeInHierarchy();
 }
 
-const GameObject* firstVisible(const std::vector<std::weak_ptr<const GameObject>>& entries) {
-  for (const auto& entry : entries)
-    if (const auto object = entry.lock(); object && visible(*object)) return object.get();
-  return nullptr;
+// A handful of keys: a straight comparison beats hashing every object's name.
+template <class Keyed>
+auto* entriesOf(Keyed& keyed, const std::string& key) {
+  for (auto& [known, entries] : keyed)
+    if (known.size() == key.size() && known == key) return &entries;
+  return static_cast<decltype(&keyed.front().second)>(nullptr);
 }
 
 }  // namespace
 
-void SceneIndex::gather(std::unordered_map<std::string, Entries>& byName,
-                        std::unordered_map<std::string, Entries>& byTag) const {
+void SceneIndex::gather(Keyed& byName, Keyed& byTag) const {
   for (auto& [name, entries] : byName) entries.clear();
   for (auto& [tag, entries] : byTag) entries.clear();
   for (const auto& object : engine_.objects()) {
     if (!visible(*object)) continue;
-    if (auto it = byName.find(object->name()); it != byName.end()) it->second.push_back(object);
-    if (auto it = byTag.find(object->tag()); it != byTag.end()) it->second.push_back(object);
+    if (auto* entries = entriesOf(byName, object->name())) entries->push_back(object);
+    if (auto* entries = entriesOf(byTag, object->tag())) entries->push_back(object);
   }
 }
 
@@ -34,29 +35,47 @@ void SceneIndex::refresh() {
   gather(names_, tags_);
 }
 
+SceneIndex::Entries& SceneIndex::learn(Keyed& keyed, std::string_view key, bool byName) {
+  for (auto& [known, entries] : keyed)
+    if (known == key) return entries;
+  Keyed learnt{{std::string(key), {}}}, none;
+  if (byName)
+    gather(learnt, none);
+  else
+    gather(none, learnt);
+  keyed.push_back(std::move(learnt.front()));
+  return keyed.back().second;
+}
+
+std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
+  std::vector<const GameObject*> found;
+  for (const auto& entry : entries)
+    if (const auto object = entry.lock(); object && visible(*object)) found.push_back(object.get());
+  return found;
+}
+
 const GameObject* SceneIndex::named(std::string_view name) {
   refresh();
-  auto it = names_.find(std::string(name));
-  if (it == names_.end()) {
-    std::unordered_map<std::string, Entries> learnt{{std::string(name), {}}}, none;
-    gather(learnt, none);
-    it = names_.insert(learnt.extract(learnt.begin())).position;
-  }
-  return firstVisible(it->second);
+  for (const auto& entry : learn(names_, name, true))
+    if (const auto object = entry.lock(); object && visible(*object)) return object.get();
+  return nullptr;
 }
 
 std::vector<const GameObject*> SceneIndex::tagged(std::string_view tag) {
   refresh();
-  auto it = tags_.find(std::string(tag));
-  if (it == tags_.end()) {
-    std::unordered_map<std::string, Entries> learnt{{std::string(tag), {}}}, none;
-    gather(none, learnt);
-    it = tags_.insert(learnt.extract(learnt.begin())).position;
-  }
-  std::vector<const GameObject*> found;
-  for (const auto& entry : it->second)
-    if (const auto object = entry.lock(); object && visible(*object)) found.push_back(object.get());
-  return found;
+  return visibleOf(learn(tags_, tag, false));
+}
+
+bool SceneIndex::objectsChanged() {
+  const auto& objects = engine_.objects();
+  // Objects are only ever appended, so any change moves the count or the last one.
+  const bool same = objects.size() == objectCount_ && !objects.empty() &&
+                    firstObject_.lock() == objects.front() && lastObject_.lock() == objects.back();
+  if (same) return false;
+  objectCount_ = objects.size();
+  firstObject_ = objects.empty() ? nullptr : objects.front();
+  lastObject_ = objects.empty() ? nullptr : objects.back();
+  return true;
 }
 
 }  // namespace sp::autopilot
