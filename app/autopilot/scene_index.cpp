@@ -1,5 +1,7 @@
 #include "app/autopilot/scene_index.h"
 
+#include <bitset>
+
 #include "platform/engine/engine.h"
 
 namespace sp::autopilot {
@@ -9,12 +11,22 @@ bool visible(const GameObject& object) {
   return !object.destroyed() && object.activeInHierarchy();
 }
 
-// A handful of keys: a straight comparison beats hashing every object's name.
+// A few dozen keys: a straight comparison beats hashing every object's name, and most names
+// are passed over on their length alone.
 template <class Keyed>
-auto* entriesOf(Keyed& keyed, const std::string& key) {
+auto* entriesOf(Keyed& keyed, const std::bitset<64>& lengths, const std::string& key) {
+  using Found = decltype(&keyed.front().second);
+  if (!lengths[key.size() % 64]) return static_cast<Found>(nullptr);
   for (auto& [known, entries] : keyed)
-    if (known.size() == key.size() && known == key) return &entries;
-  return static_cast<decltype(&keyed.front().second)>(nullptr);
+    if (known == key) return &entries;
+  return static_cast<Found>(nullptr);
+}
+
+template <class Keyed>
+std::bitset<64> lengthsOf(const Keyed& keyed) {
+  std::bitset<64> lengths;
+  for (const auto& entry : keyed) lengths.set(entry.first.size() % 64);
+  return lengths;
 }
 
 }  // namespace
@@ -22,10 +34,11 @@ auto* entriesOf(Keyed& keyed, const std::string& key) {
 void SceneIndex::gather(Keyed& byName, Keyed& byTag) const {
   for (auto& [name, entries] : byName) entries.clear();
   for (auto& [tag, entries] : byTag) entries.clear();
+  const std::bitset<64> nameLengths = lengthsOf(byName), tagLengths = lengthsOf(byTag);
   for (const auto& object : engine_.objects()) {
     if (!visible(*object)) continue;
-    if (auto* entries = entriesOf(byName, object->name())) entries->push_back(object);
-    if (auto* entries = entriesOf(byTag, object->tag())) entries->push_back(object);
+    if (auto* entries = entriesOf(byName, nameLengths, object->name())) entries->push_back(object);
+    if (auto* entries = entriesOf(byTag, tagLengths, object->tag())) entries->push_back(object);
   }
 }
 
