@@ -2,6 +2,8 @@
 // it covers per wall second, and its heaviest frame against a 60 Hz frame's 16.7 ms.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +12,14 @@
 namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
+
+// CPU seconds of this thread: beside the wall clock, a figure other work on the machine does not
+// inflate.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 sp::autopilot::CampaignFigures playCampaign(benchmark::State& state) {
   sp::autopilot::CampaignOptions options;
@@ -24,12 +34,15 @@ sp::autopilot::CampaignFigures playCampaign(benchmark::State& state) {
 }
 
 void Goal_C1_CampaignSpeed(benchmark::State& state) {
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
+    const double cpuBefore = threadSeconds();
     const auto figures = playCampaign(state);
+    cpu += threadSeconds() - cpuBefore;
     simulated += figures.simulatedSeconds;
     wall += figures.wallSeconds;
   }
+  state.counters["cpu_ratio"] = cpu > 0 ? simulated / cpu : 0;
   state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
   state.counters["ratio"] = wall > 0 ? simulated / wall : 0;
   state.counters["goal"] = 1000;
