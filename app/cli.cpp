@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -108,6 +110,7 @@ int runCommandLine(int argc, char** argv) {
     if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
     if (!campaignReport.empty()) campaignOptions.report = campaignReport;
     if (!campaignRecord.empty()) campaignOptions.record = campaignRecord;
+    campaignOptions.progressBar = isatty(STDOUT_FILENO) == 1;
     return autopilot::runCampaign(campaignOptions, std::cout);
   }
   if (replayCommand->parsed()) {
