@@ -18,8 +18,9 @@ void Component::setEnabled(bool enabled) {
   if (object_ && !destroyed_) engine().componentEnabledChanged(*this);
 }
 
-void Component::invoke(std::string_view op, float delay, std::vector<Value> args) {
-  engine().invoke(*this, std::string(op), delay, std::move(args));
+void Component::invoke(std::string_view op, float delay, std::vector<Value> args,
+                       std::source_location caller) {
+  engine().invoke(*this, op, delay, std::move(args), caller);
 }
 
 void Component::startRoutine(Routine routine) {
