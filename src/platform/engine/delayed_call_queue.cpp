@@ -22,7 +22,7 @@ void DelayedCallQueue::schedule(DelayedCall call, double due, std::uint64_t seri
     slots_.push_back(std::move(call));
   }
   keys_.push_back({due, serial, slot});
-  std::push_heap(keys_.begin(), keys_.end(), firesLater);
+  std::push_heap(keys_.begin(), keys_.end(), FiresLater{});
 }
 
 int DelayedCallQueue::pending(const Component& owner, std::string_view op) const {
@@ -42,7 +42,7 @@ void DelayedCallQueue::dropCallsOfFreedTargets() {
     freeSlots_.push_back(key.slot);
     return true;
   });
-  std::make_heap(keys_.begin(), keys_.end(), firesLater);
+  std::make_heap(keys_.begin(), keys_.end(), FiresLater{});
   sweepAt_ = std::max(kFirstSweep, keys_.size() * 2);
 }
 

@@ -16,7 +16,7 @@ struct OpDesc;
 // A component's operation to run once game time reaches `due`.
 struct DelayedCall {
   Handle<Component> target;
-  const Component* owner = nullptr;  // for counting, even once the target is gone
+  Component* owner = nullptr;  // the target while the handle holds; compared, never read, after
   const OpDesc* op = nullptr;
   std::vector<Value> args;
 };
@@ -28,9 +28,9 @@ class DelayedCallQueue {
   void schedule(DelayedCall call, double due, std::uint64_t serial);
   // Calls of `owner` to the operation named `op` whose target still exists.
   int pending(const Component& owner, std::string_view op) const;
-  // Takes every call due by `now` (as of the moment it is called), then runs each, soonest
-  // first and in scheduling order among equals; calls scheduled meanwhile wait for the next
-  // round.
+  // Takes every call due by `now`, then runs each whose target still exists, as
+  // run(target, call): soonest first, in scheduling order among equals. Calls scheduled
+  // meanwhile wait for the next round.
   template <class Run>
   void fireDue(double now, Run&& run);
   void clear();
@@ -42,16 +42,18 @@ class DelayedCallQueue {
     std::uint32_t slot;
   };
   // The heap's order: the key that fires first is on top.
-  static bool firesLater(const Key& a, const Key& b) {
-    return a.due != b.due ? a.due > b.due : a.serial > b.serial;
-  }
+  struct FiresLater {
+    bool operator()(const Key& a, const Key& b) const {
+      return a.due > b.due || (a.due == b.due && a.serial > b.serial);
+    }
+  };
   void dropCallsOfFreedTargets();
 
   static constexpr std::size_t kFirstSweep = 256;
 
   std::vector<DelayedCall> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Key> keys_;  // a heap by firesLater
+  std::vector<Key> keys_;  // a heap by FiresLater
   std::vector<std::uint32_t> firing_;
   std::size_t sweepAt_ = kFirstSweep;
 };
@@ -62,7 +64,7 @@ void DelayedCallQueue::fireDue(double now, Run&& run) {
   std::vector<std::uint32_t> batch = std::move(firing_);
   batch.clear();
   while (!keys_.empty() && keys_.front().due <= now) {
-    std::pop_heap(keys_.begin(), keys_.end(), firesLater);
+    std::pop_heap(keys_.begin(), keys_.end(), FiresLater{});
     batch.push_back(keys_.back().slot);
     keys_.pop_back();
   }
@@ -71,7 +73,7 @@ void DelayedCallQueue::fireDue(double now, Run&& run) {
     DelayedCall call = std::move(slots_[slot]);
     slots_[slot] = {};
     freeSlots_.push_back(slot);
-    if (call.target) run(call);
+    if (call.target) run(*call.owner, call);
   }
   firing_ = std::move(batch);
 }

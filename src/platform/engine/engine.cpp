@@ -391,15 +391,15 @@ void Engine::runDelayedCalls() {
   std::erase_if(pendingDestroy_,
                 [now](const PendingDestroy& p) { return p.due <= now || !p.object; });
 
-  delayed_.fireDue(now, [](const DelayedCall& call) {
-    Component* target = call.target.get();
-    if (!target || target->destroyed_) return;
+  // A target still held is there for the whole call: nothing frees a component mid-frame.
+  delayed_.fireDue(now, [](Component& target, const DelayedCall& call) {
+    if (target.destroyed_) return;
     if (auto error = checkArgs(*call.op, call.args); !error.empty()) {
-      logError("Delayed call \"{}\" on \"{}\": {}", call.op->name, target->gameObject().name(),
+      logError("Delayed call \"{}\" on \"{}\": {}", call.op->name, target.gameObject().name(),
                error);
       return;
     }
-    call.op->call(target, call.args);
+    call.op->call(&target, call.args);
   });
 }
 

@@ -9,16 +9,11 @@
 namespace sp {
 namespace {
 
+// The moments by their index in the run lists (see MomentLists::momentIndex).
 constexpr Moment kMomentsInIndexOrder[] = {kMomentUpdate, kMomentFixedUpdate, kMomentLateUpdate,
                                            kMomentAnimatorIK};
 
 }  // namespace
-
-std::size_t MomentLists::momentIndex(Moment which) {
-  for (std::size_t i = 0; i < kMoments; ++i)
-    if (kMomentsInIndexOrder[i] == which) return i;
-  throw std::logic_error("not a per-frame moment");
-}
 
 void MomentLists::add(Component& c) {
   if (c.listed_ || c.moments_ == 0) return;
@@ -79,12 +74,6 @@ void MomentLists::clear() {
   typeIndex_.clear();
   for (auto& runs : runs_) runs.clear();
   runsStale_.fill(false);
-}
-
-const std::vector<MomentLists::Run>& MomentLists::runsOf(Moment which) {
-  const std::size_t m = momentIndex(which);
-  if (runsStale_[m]) rebuildRuns(m);
-  return runs_[m];
 }
 
 void MomentLists::rebuildRuns(std::size_t m) {

@@ -49,8 +49,24 @@ class MomentLists {
   };
   static constexpr std::size_t kMoments = 4;
 
-  static std::size_t momentIndex(Moment which);
-  const std::vector<Run>& runsOf(Moment which);
+  static constexpr std::size_t momentIndex(Moment which) {
+    switch (which) {
+      case kMomentUpdate:
+        return 0;
+      case kMomentFixedUpdate:
+        return 1;
+      case kMomentLateUpdate:
+        return 2;
+      case kMomentAnimatorIK:
+        return 3;
+    }
+    return 0;
+  }
+  const std::vector<Run>& runsOf(Moment which) {
+    const std::size_t m = momentIndex(which);
+    if (runsStale_[m]) rebuildRuns(m);
+    return runs_[m];
+  }
   void rebuildRuns(std::size_t moment);
 
   std::vector<TypeList> types_;
