@@ -1,10 +1,11 @@
-// Cost of scheduling and firing one delayed call while many others wait, beside the same frame
-// with a plain virtual call in its place.
+// Cost of scheduling and firing one delayed call while many others wait, beside a like frame
+// with nothing pending and a plain virtual call in its place.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "opaque_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
@@ -24,35 +25,6 @@ class Ticker : public sp::Component {
   static void describe(sp::TypeBuilder<Ticker>& t) { t.op("tick", &Ticker::tick); }
 };
 const sp::AutoRegister<Ticker> tickerType("BenchTicker");
-
-}  // namespace
-
-// Outside an anonymous namespace and with two overriders, so that the poke stays a real
-// indirect call.
-namespace delayed_calls_bench {
-
-struct Poke {
-  virtual ~Poke() = default;
-  virtual void poke() = 0;
-};
-struct CountingPoke : Poke {
-  benchmark::IterationCount poked = 0;
-  void poke() override { ++poked; }
-};
-struct IdlePoke : Poke {
-  void poke() override {}
-};
-
-std::unique_ptr<Poke> makeCounting() {
-  return std::make_unique<CountingPoke>();
-}
-std::unique_ptr<Poke> makeIdle() {
-  return std::make_unique<IdlePoke>();
-}
-
-}  // namespace delayed_calls_bench
-
-namespace {
 
 sp::EngineConfig benchConfig() {
   sp::setLogEcho(false);
@@ -82,9 +54,8 @@ struct Scene {
 void Goal_P2_DelayedCall(benchmark::State& state) {
   Scene busy(true);
   Scene calm(false);
-  auto make = &delayed_calls_bench::makeCounting;
-  benchmark::DoNotOptimize(make);
-  const auto poke = make();
+  const auto pokes = bench_opaque::countingItems(1);
+  bench_opaque::Item& poke = *pokes.front();
 
   Clock::duration delayed{}, direct{};
   for (auto _ : state) {
@@ -95,7 +66,7 @@ void Goal_P2_DelayedCall(benchmark::State& state) {
     }
     const auto t1 = Clock::now();
     for (int i = 0; i < kFramesPerSample; ++i) {
-      poke->poke();
+      poke.hit();
       calm.engine.runFrame();
     }
     const auto t2 = Clock::now();
@@ -103,8 +74,7 @@ void Goal_P2_DelayedCall(benchmark::State& state) {
     direct += t2 - t1;
   }
   const auto expected = state.iterations() * kFramesPerSample;
-  if (busy.ticker->fired != expected ||
-      static_cast<delayed_calls_bench::CountingPoke&>(*poke).poked != expected)
+  if (busy.ticker->fired != expected || !bench_opaque::everyHit(pokes, expected))
     state.SkipWithError("a call did not run");
   if (busy.engine.pendingInvokes(*busy.ticker, "tick") != 0 ||
       busy.engine.pendingInvokes(*busy.engine.objects().back()->getComponent<Ticker>(), "tick") !=

@@ -7,38 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "opaque_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 
-// Outside an anonymous namespace and with two overriders, so that the compiler cannot tell
-// which update a call reaches: the bare loop makes a real indirect call per item.
-namespace frame_loop_bench {
-
-struct Bare {
-  virtual ~Bare() = default;
-  virtual void update() = 0;
-};
-struct BareSpinner : Bare {
-  float angle = 0;
-  void update() override { angle += 1.0f; }
-};
-struct BareStill : Bare {
-  void update() override {}
-};
-
-std::unique_ptr<Bare> makeSpinner() {
-  return std::make_unique<BareSpinner>();
-}
-std::unique_ptr<Bare> makeStill() {
-  return std::make_unique<BareStill>();
-}
-
-}  // namespace frame_loop_bench
-
 namespace {
 
-using frame_loop_bench::Bare;
 using Clock = std::chrono::steady_clock;
 
 class Spinner : public sp::Component {
@@ -49,7 +24,9 @@ class Spinner : public sp::Component {
 };
 const sp::AutoRegister<Spinner> spinnerType("BenchSpinner");
 
-// An every-frame component that does nothing: the cost measured is the dispatch alone.
+// An every-frame component that does nothing: the cost measured is the dispatch alone. (The
+// baseline's items count their calls, in the cache line the call reads anyway, to show that the
+// loop ran.)
 class Idler : public sp::Component {
  public:
   void onUpdate() override {}
@@ -64,29 +41,6 @@ sp::EngineConfig benchConfig() {
   return config;
 }
 
-// Items made through a factory the optimiser cannot see, so it cannot guess their type.
-std::vector<std::unique_ptr<Bare>> bareItems(int64_t count) {
-  auto make = &frame_loop_bench::makeSpinner;
-  benchmark::DoNotOptimize(make);
-  std::vector<std::unique_ptr<Bare>> items;
-  for (int64_t i = 0; i < count; ++i) items.push_back(make());
-  return items;
-}
-
-void updateAll(const std::vector<std::unique_ptr<Bare>>& items) {
-  for (const auto& item : items) item->update();
-  benchmark::ClobberMemory();
-}
-
-// Each item turned once per pass (exact while the count of passes fits a float).
-bool turnedEvery(const std::vector<std::unique_ptr<Bare>>& items,
-                 benchmark::IterationCount passes) {
-  for (const auto& item : items)
-    if (static_cast<frame_loop_bench::BareSpinner&>(*item).angle != static_cast<float>(passes))
-      return false;
-  return true;
-}
-
 void EngineFrame(benchmark::State& state) {
   sp::Engine engine(benchConfig());
   for (int64_t i = 0; i < state.range(0); ++i) engine.createObject("o").addComponent<Spinner>();
@@ -96,8 +50,8 @@ void EngineFrame(benchmark::State& state) {
 }
 
 void BareVirtualLoop(benchmark::State& state) {
-  const auto items = bareItems(state.range(0));
-  for (auto _ : state) updateAll(items);
+  const auto items = bench_opaque::countingItems(state.range(0));
+  for (auto _ : state) bench_opaque::hitAll(items);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -106,22 +60,21 @@ void BareVirtualLoop(benchmark::State& state) {
 void Goal_P1_FrameDispatch(benchmark::State& state) {
   const int64_t count = state.range(0);
   sp::Engine engine(benchConfig());
-  std::vector<Idler*> idlers;
-  for (int64_t i = 0; i < count; ++i)
-    idlers.push_back(engine.createObject("o").addComponent<Idler>());
+  for (int64_t i = 0; i < count; ++i) engine.createObject("o").addComponent<Idler>();
   engine.runFrame();  // first-frame steps
-  const auto items = bareItems(count);
+  const auto items = bench_opaque::countingItems(count);
   Clock::duration frames{}, bare{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine.runFrame();
     const auto t1 = Clock::now();
-    updateAll(items);
+    bench_opaque::hitAll(items);
     const auto t2 = Clock::now();
     frames += t1 - t0;
     bare += t2 - t1;
   }
-  if (!turnedEvery(items, state.iterations())) state.SkipWithError("the bare loop did not run");
+  if (!bench_opaque::everyHit(items, state.iterations()))
+    state.SkipWithError("the bare loop did not run");
   state.counters["ratio"] =
       std::chrono::duration<double>(frames) / std::chrono::duration<double>(bare);
   state.counters["goal"] = 1.5;
