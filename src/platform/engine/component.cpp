@@ -18,8 +18,7 @@ void Component::setEnabled(bool enabled) {
   if (object_ && !destroyed_) engine().componentEnabledChanged(*this);
 }
 
-void Component::invoke(std::string_view op, float delay, std::vector<Value> args,
-                       std::source_location caller) {
+void Component::invoke(std::string_view op, float delay, std::vector<Value> args, CallSite caller) {
   engine().invoke(*this, op, delay, std::move(args), caller);
 }
 

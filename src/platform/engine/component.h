@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/call_site.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/value.h"
 
@@ -114,8 +114,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // Runs the named operation of this component after `delay` seconds of game time, with `args`
   // checked against the operation's argument kinds when it runs. A name the type does not have
   // is reported at once, with the place of the call.
-  void invoke(std::string_view op, float delay, std::vector<Value> args = {},
-              std::source_location caller = std::source_location::current());
+  void invoke(std::string_view op, float delay, std::vector<Value> args = {}, CallSite caller = {});
   // Starts a waiting routine owned by this component; it runs at once until its first wait.
   void startRoutine(Routine routine);
 

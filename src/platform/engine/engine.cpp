@@ -365,13 +365,13 @@ void Engine::runPhysics() {
 }
 
 void Engine::invoke(Component& component, std::string_view op, float delay, std::vector<Value> args,
-                    std::source_location caller) {
+                    CallSite caller) {
   if (component.destroyed_) return;
   const OpDesc* desc = component.type().op(op);
   if (!desc) {
     logError("Delayed call \"{}\" on {} of \"{}\": no such operation (scheduled at {}:{})", op,
-             component.type().name, component.gameObject().name(),
-             sourceFileName(caller.file_name()), caller.line());
+             component.type().name, component.gameObject().name(), sourceFileName(caller.file),
+             caller.line);
     return;
   }
   delayed_.schedule(

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <source_location>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -134,7 +133,7 @@ class Engine {
   // ---- delayed calls and waiting routines
   // An unknown operation is reported here, naming `caller`, and nothing is scheduled.
   void invoke(Component& component, std::string_view op, float delay, std::vector<Value> args = {},
-              std::source_location caller = std::source_location::current());
+              CallSite caller = {});
   int pendingInvokes(const Component& component, std::string_view op) const;
   void startRoutine(Component& owner, Routine routine);
   int runningRoutines(const Component& owner) const;
