@@ -2,15 +2,19 @@
 // bare loop of virtual calls over the same count.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "opaque_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class Spinner : public sp::Component {
  public:
@@ -20,20 +24,25 @@ class Spinner : public sp::Component {
 };
 const sp::AutoRegister<Spinner> spinnerType("BenchSpinner");
 
-struct Bare {
-  virtual ~Bare() = default;
-  virtual void update() = 0;
+// An every-frame component that does nothing: the cost measured is the dispatch alone. (The
+// baseline's items count their calls, in the cache line the call reads anyway, to show that the
+// loop ran.)
+class Idler : public sp::Component {
+ public:
+  void onUpdate() override {}
+  static void describe(sp::TypeBuilder<Idler>&) {}
 };
-struct BareSpinner : Bare {
-  float angle = 0;
-  void update() override { angle += 1.0f; }
-};
+const sp::AutoRegister<Idler> idlerType("BenchIdler");
 
-void EngineFrame(benchmark::State& state) {
+sp::EngineConfig benchConfig() {
   sp::setLogEcho(false);
   sp::EngineConfig config;
   config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-frame-loop";
-  sp::Engine engine(config);
+  return config;
+}
+
+void EngineFrame(benchmark::State& state) {
+  sp::Engine engine(benchConfig());
   for (int64_t i = 0; i < state.range(0); ++i) engine.createObject("o").addComponent<Spinner>();
   engine.runFrame();  // first-frame steps
   for (auto _ : state) engine.runFrame();
@@ -41,17 +50,45 @@ void EngineFrame(benchmark::State& state) {
 }
 
 void BareVirtualLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<Bare>> items;
-  for (int64_t i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<BareSpinner>());
-  for (auto _ : state) {
-    for (auto& item : items) item->update();
-    benchmark::ClobberMemory();
-  }
+  const auto items = bench_opaque::countingItems(state.range(0));
+  for (auto _ : state) bench_opaque::hitAll(items);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// An engine frame dispatching N empty every-frame components (each on its own object), against
+// a loop of N real virtual calls, timed side by side in the same iterations.
+void Goal_P1_FrameDispatch(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  sp::Engine engine(benchConfig());
+  for (int64_t i = 0; i < count; ++i) engine.createObject("o").addComponent<Idler>();
+  engine.runFrame();  // first-frame steps
+  const auto items = bench_opaque::countingItems(count);
+  Clock::duration frames{}, bare{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.runFrame();
+    const auto t1 = Clock::now();
+    bench_opaque::hitAll(items);
+    const auto t2 = Clock::now();
+    frames += t1 - t0;
+    bare += t2 - t1;
+  }
+  if (!bench_opaque::everyHit(items, state.iterations()))
+    state.SkipWithError("the bare loop did not run");
+  state.counters["ratio"] =
+      std::chrono::duration<double>(frames) / std::chrono::duration<double>(bare);
+  state.counters["goal"] = 1.5;
+  state.counters["frame_ns"] = benchmark::Counter(
+      std::chrono::duration<double, std::nano>(frames).count() / static_cast<double>(count),
+      benchmark::Counter::kAvgIterations);
+  state.counters["bare_ns"] = benchmark::Counter(
+      std::chrono::duration<double, std::nano>(bare).count() / static_cast<double>(count),
+      benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
 
 BENCHMARK(EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Goal_P1_FrameDispatch)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK_MAIN();

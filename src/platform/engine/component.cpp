@@ -18,8 +18,8 @@ void Component::setEnabled(bool enabled) {
   if (object_ && !destroyed_) engine().componentEnabledChanged(*this);
 }
 
-void Component::invoke(std::string_view op, float delay, std::vector<Value> args) {
-  engine().invoke(*this, std::string(op), delay, std::move(args));
+void Component::invoke(std::string_view op, float delay, std::vector<Value> args, CallSite caller) {
+  engine().invoke(*this, op, delay, std::move(args), caller);
 }
 
 void Component::startRoutine(Routine routine) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/call_site.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/value.h"
 
@@ -111,8 +112,9 @@ class Component : public std::enable_shared_from_this<Component> {
   std::uint64_t serial() const { return serial_; }
 
   // Runs the named operation of this component after `delay` seconds of game time, with `args`
-  // checked against the operation's argument kinds when it runs.
-  void invoke(std::string_view op, float delay, std::vector<Value> args = {});
+  // checked against the operation's argument kinds when it runs. A name the type does not have
+  // is reported at once, with the place of the call.
+  void invoke(std::string_view op, float delay, std::vector<Value> args = {}, CallSite caller = {});
   // Starts a waiting routine owned by this component; it runs at once until its first wait.
   void startRoutine(Routine routine);
 
@@ -122,6 +124,7 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class MomentLists;
   friend class SceneBuilder;
 
   GameObject* object_ = nullptr;
@@ -134,7 +137,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledNotified_ = false;
   bool destroyed_ = false;
-  bool listed_ = false;  // on the per-frame lists
+  bool listed_ = false;         // on the per-frame lists
+  std::uint32_t listType_ = 0;  // where on them (see MomentLists)
+  std::uint32_t listSlot_ = 0;
 };
 
 }  // namespace sp

@@ -29,15 +29,6 @@ bool byOrder(const Component* a, const Component* b) {
 
 }  // namespace
 
-struct Engine::DelayedCall {
-  Handle<Component> target;
-  const Component* owner;
-  std::string op;
-  std::vector<Value> args;
-  double due;
-  std::uint64_t serial;
-};
-
 struct Engine::RunningRoutine {
   Handle<Component> owner;
   const Component* ownerRaw;
@@ -92,10 +83,7 @@ Engine::~Engine() {
   for (const auto& object : objects_)
     for (const auto& component : object->components())
       for (auto& [type, system] : systems_) system->componentRemoved(*component);
-  updateList_.clear();
-  fixedList_.clear();
-  lateList_.clear();
-  ikList_.clear();
+  momentLists_.clear();
   pendingStart_.clear();
   for (const auto& object : objects_) {
     object->children_.clear();
@@ -186,13 +174,18 @@ void Engine::componentEnabledChanged(Component& c) {
   const bool shouldBeLive = c.enabled_ && object.inScene_ && object.activeInHierarchy_ &&
                             !c.destroyed_ && !object.destroyed_;
   if (shouldBeLive && !c.live_) {
-    c.live_ = true;
+    setLive(c, true);
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.onEnabled();
   } else if (!shouldBeLive && c.live_) {
-    c.live_ = false;
+    setLive(c, false);
     c.onDisabled();
   }
+}
+
+void Engine::setLive(Component& c, bool live) {
+  c.live_ = live;
+  momentLists_.setLive(c, live);
 }
 
 void Engine::objectActivationChanged(GameObject& object) {
@@ -316,11 +309,11 @@ void Engine::runFrame() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameStart();
   runStarts();
   runPhysics();
-  runList(updateList_, &Component::onUpdate);
+  momentLists_.run<&Component::onUpdate>(kMomentUpdate);
   runDelayedCalls();
   resumeRoutines();
-  runList(ikList_, &Component::onAnimatorIK);
-  runList(lateList_, &Component::onLateUpdate);
+  momentLists_.run<&Component::onAnimatorIK>(kMomentAnimatorIK);
+  momentLists_.run<&Component::onLateUpdate>(kMomentLateUpdate);
   inFrame_ = false;
   runDestruction();
   input_.endFrame();
@@ -346,34 +339,13 @@ void Engine::runStarts() {
     for (Component* c : ready) {
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
-      addToLists(*c);
+      momentLists_.add(*c);
       c->onStart();
     }
     bool more = false;
     for (auto& handle : pendingStart_)
       if (Component* c = handle.get(); c && c->live_ && !c->started_) more = true;
     if (!more) break;
-  }
-}
-
-void Engine::addToLists(Component& c) {
-  if (c.listed_) return;
-  c.listed_ = true;
-  auto insert = [&c](std::vector<Component*>& list) {
-    list.insert(std::upper_bound(list.begin(), list.end(), &c, byOrder), &c);
-  };
-  if (c.moments_ & kMomentUpdate) insert(updateList_);
-  if (c.moments_ & kMomentFixedUpdate) insert(fixedList_);
-  if (c.moments_ & kMomentLateUpdate) insert(lateList_);
-  if (c.moments_ & kMomentAnimatorIK) insert(ikList_);
-}
-
-void Engine::runList(std::vector<Component*>& list, void (Component::*moment)()) {
-  // Lists only grow during the start pass and only shrink at the end of the frame.
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (c->live_) (c->*moment)();
   }
 }
 
@@ -384,7 +356,7 @@ void Engine::runPhysics() {
     fixedAccumulator_ -= Time::kFixedStep;
     ++steps;
     time_.deltaTime = Time::kFixedStep;
-    runList(fixedList_, &Component::onFixedUpdate);
+    momentLists_.run<&Component::onFixedUpdate>(kMomentFixedUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i)
       systems_[i].second->physicsStep(Time::kFixedStep);
   }
@@ -392,17 +364,23 @@ void Engine::runPhysics() {
   time_.deltaTime = frameDelta;
 }
 
-void Engine::invoke(Component& component, std::string op, float delay, std::vector<Value> args) {
+void Engine::invoke(Component& component, std::string_view op, float delay, std::vector<Value> args,
+                    CallSite caller) {
   if (component.destroyed_) return;
-  delayed_.push_back({Handle<Component>(&component), &component, std::move(op), std::move(args),
-                      time_.gameTime + std::max(0.0f, delay), nextSerial()});
+  const OpDesc* desc = component.type().op(op);
+  if (!desc) {
+    logError("Delayed call \"{}\" on {} of \"{}\": no such operation (scheduled at {}:{})", op,
+             component.type().name, component.gameObject().name(), sourceFileName(caller.file),
+             caller.line);
+    return;
+  }
+  delayed_.schedule(
+      {Handle<Component>(component.weak_from_this()), &component, desc, std::move(args)},
+      time_.gameTime + std::max(0.0f, delay), nextSerial());
 }
 
 int Engine::pendingInvokes(const Component& component, std::string_view op) const {
-  int count = 0;
-  for (const auto& call : delayed_)
-    if (call.owner == &component && call.op == op && call.target) ++count;
-  return count;
+  return delayed_.pending(component, op);
 }
 
 void Engine::runDelayedCalls() {
@@ -413,29 +391,16 @@ void Engine::runDelayedCalls() {
   std::erase_if(pendingDestroy_,
                 [now](const PendingDestroy& p) { return p.due <= now || !p.object; });
 
-  std::vector<DelayedCall> due;
-  std::vector<DelayedCall> later;
-  for (auto& call : delayed_) {
-    if (!call.target) continue;
-    (call.due <= now ? due : later).push_back(std::move(call));
-  }
-  delayed_ = std::move(later);
-  std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
-    return a.due != b.due ? a.due < b.due : a.serial < b.serial;
-  });
-  for (auto& call : due) {
-    Component* target = call.target.get();
-    if (!target || target->destroyed_) continue;
-    const OpDesc* op = target->type().op(call.op);
-    if (!op) {
-      logError("Delayed call \"{}\" on {} of \"{}\": no such operation", call.op,
-               target->type().name, target->gameObject().name());
-      continue;
+  // A target still held is there for the whole call: nothing frees a component mid-frame.
+  delayed_.fireDue(now, [](Component& target, const DelayedCall& call) {
+    if (target.destroyed_) return;
+    if (auto error = checkArgs(*call.op, call.args); !error.empty()) {
+      logError("Delayed call \"{}\" on \"{}\": {}", call.op->name, target.gameObject().name(),
+               error);
+      return;
     }
-    if (auto error = callOp(target->type(), static_cast<Component*>(target), call.op, call.args);
-        !error.empty())
-      logError("Delayed call \"{}\" on \"{}\": {}", call.op, target->gameObject().name(), error);
-  }
+    call.op->call(&target, call.args);
+  });
 }
 
 void Engine::startRoutine(Component& owner, Routine routine) {
@@ -512,7 +477,7 @@ void Engine::resumeRoutines() {
 
 void Engine::removeComponent(Component& c) {
   if (c.live_) {
-    c.live_ = false;
+    setLive(c, false);
     c.onDisabled();
   }
   stopRoutinesOf(c);
@@ -543,11 +508,7 @@ void Engine::runDestruction() {
   for (const auto& c : loose)
     if (c->gameObject().inScene_) removeComponent(*c);
 
-  auto gone = [](Component* c) { return c->destroyed_; };
-  std::erase_if(updateList_, gone);
-  std::erase_if(fixedList_, gone);
-  std::erase_if(lateList_, gone);
-  std::erase_if(ikList_, gone);
+  momentLists_.removeDestroyed();
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
   for (const auto& object : doomed) {
     // A parent doomed by the moments above keeps its list until its own turn comes.

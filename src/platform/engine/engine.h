@@ -15,8 +15,10 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/component.h"
+#include "platform/engine/delayed_call_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/moment_lists.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/time.h"
@@ -129,7 +131,9 @@ class Engine {
   void runSeconds(double realSeconds);
 
   // ---- delayed calls and waiting routines
-  void invoke(Component& component, std::string op, float delay, std::vector<Value> args = {});
+  // An unknown operation is reported here, naming `caller`, and nothing is scheduled.
+  void invoke(Component& component, std::string_view op, float delay, std::vector<Value> args = {},
+              CallSite caller = {});
   int pendingInvokes(const Component& component, std::string_view op) const;
   void startRoutine(Component& owner, Routine routine);
   int runningRoutines(const Component& owner) const;
@@ -163,19 +167,17 @@ class Engine {
   std::uint64_t nextSerial() { return ++serial_; }
 
  private:
-  struct DelayedCall;
   struct RunningRoutine;
   struct PendingDestroy;
 
   void applyPendingLoad();
   void runStarts();
   void runPhysics();
-  void runList(std::vector<Component*>& list, void (Component::*moment)());
   void runDelayedCalls();
   void resumeRoutines();
   void runDestruction();
   void advanceBackgroundLoads();
-  void addToLists(Component& component);
+  void setLive(Component& component, bool live);
   void markDestroyed(GameObject& object);
   void removeComponent(Component& component);
   void unloadScene();
@@ -193,11 +195,8 @@ class Engine {
   std::uint64_t serial_ = 0;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStart_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> fixedList_;
-  std::vector<Component*> lateList_;
-  std::vector<Component*> ikList_;
-  std::vector<DelayedCall> delayed_;
+  MomentLists momentLists_;
+  DelayedCallQueue delayed_;
   std::vector<RunningRoutine> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> componentsToRemove_;

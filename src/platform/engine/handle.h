@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace sp {
 
@@ -15,6 +16,7 @@ class Handle {
   Handle(const std::shared_ptr<T>& target) : target_(target) {}
   template <class U>
   requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : target_(other.weak()) {}
+  explicit Handle(std::weak_ptr<T> target) : target_(std::move(target)) {}
   explicit Handle(T* target) {
     if (target) target_ = std::static_pointer_cast<T>(target->shared_from_this());
   }

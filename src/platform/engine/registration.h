@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_pool.h"
 #include "platform/engine/field_traits.h"
 #include "platform/engine/registry.h"
 
@@ -273,7 +274,11 @@ struct AutoRegister {
     desc.name = name;
     desc.sourceFile = sourceFileName(file);
     desc.moments = detail::momentsOf<T>();
-    desc.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    // Each type's components come from its own pool, so they lie side by side in memory.
+    desc.create = [] {
+      return std::static_pointer_cast<Component>(
+          std::allocate_shared<T>(PoolAllocator<T>(componentPoolOf<T>())));
+    };
     desc.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeDesc& stored = Registry::instance().add(std::move(desc));
     TypeBuilder<T> builder(stored);

@@ -1,0 +1,96 @@
+// Cost of scheduling and firing one delayed call while many others wait, beside a like frame
+// with nothing pending and a plain virtual call in its place.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "opaque_call.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registration.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPending = 1000;
+constexpr int kFramesPerSample = 16;
+constexpr float kFarFuture = 1.0e9f;
+
+class Ticker : public sp::Component {
+ public:
+  benchmark::IterationCount fired = 0;
+  void tick() { ++fired; }
+  static void describe(sp::TypeBuilder<Ticker>& t) { t.op("tick", &Ticker::tick); }
+};
+const sp::AutoRegister<Ticker> tickerType("BenchTicker");
+
+sp::EngineConfig benchConfig() {
+  sp::setLogEcho(false);
+  sp::EngineConfig config;
+  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-delayed-calls";
+  return config;
+}
+
+// One engine with the pending calls waiting and one without, built alike.
+struct Scene {
+  sp::Engine engine{benchConfig()};
+  Ticker* ticker = nullptr;
+
+  explicit Scene(bool withPendingCalls) {
+    ticker = engine.createObject("ticker").addComponent<Ticker>();
+    for (int i = 0; i < kPending; ++i) {
+      auto* waiting = engine.createObject("waiting").addComponent<Ticker>();
+      if (withPendingCalls) waiting->invoke("tick", kFarFuture + static_cast<float>(i));
+    }
+    engine.runFrame();  // first-frame steps
+  }
+};
+
+// Frames in which one call is scheduled and fires while the other calls wait, against frames
+// of a like scene with nothing pending in which a virtual call runs in its place: the cost of
+// the delayed call and of keeping the others waiting, over a frame that makes one plain call.
+void Goal_P2_DelayedCall(benchmark::State& state) {
+  Scene busy(true);
+  Scene calm(false);
+  const auto pokes = bench_opaque::countingItems(1);
+  bench_opaque::Item& poke = *pokes.front();
+
+  Clock::duration delayed{}, direct{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kFramesPerSample; ++i) {
+      busy.ticker->invoke("tick", 0);
+      busy.engine.runFrame();
+    }
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kFramesPerSample; ++i) {
+      poke.hit();
+      calm.engine.runFrame();
+    }
+    const auto t2 = Clock::now();
+    delayed += t1 - t0;
+    direct += t2 - t1;
+  }
+  const auto expected = state.iterations() * kFramesPerSample;
+  if (busy.ticker->fired != expected || !bench_opaque::everyHit(pokes, expected))
+    state.SkipWithError("a call did not run");
+  if (busy.engine.pendingInvokes(*busy.ticker, "tick") != 0 ||
+      busy.engine.pendingInvokes(*busy.engine.objects().back()->getComponent<Ticker>(), "tick") !=
+          1)
+    state.SkipWithError("the pending calls are not as set up");
+
+  using Seconds = std::chrono::duration<double>;
+  using Nanos = std::chrono::duration<double, std::nano>;
+  state.counters["ratio"] = Seconds(delayed) / Seconds(direct);
+  state.counters["goal"] = 4;
+  const double frames = static_cast<double>(expected);
+  state.counters["delayed_frame_ns"] = Nanos(delayed).count() / frames;
+  state.counters["direct_frame_ns"] = Nanos(direct).count() / frames;
+}
+
+}  // namespace
+
+BENCHMARK(Goal_P2_DelayedCall);
+BENCHMARK_MAIN();
