@@ -16,8 +16,6 @@
 namespace sp {
 namespace {
 
-constexpr float kFullyLoaded = 0.9f;  // a background load's progress once it may activate
-
 int unlockedLevels(const KeyValueStore& store) {
   return store.getInt(GameConstants::unlockedLevels, 1);
 }
@@ -98,7 +96,7 @@ Routine LevelSelection::loadGamePlay() {
   while (!async->isDone) {
     Slider* slider = loadslider.get();
     if (slider) slider->setValue(async->progress);
-    if (async->progress == kFullyLoaded) {
+    if (async->progress == LoadOperation::kReadyToActivate) {
       if (slider) slider->setValue(1);
       async->allowSceneActivation = true;
     }

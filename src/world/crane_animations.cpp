@@ -233,10 +233,8 @@ void CraneAnimations::describe(TypeBuilder<CraneAnimations>& t) {
   t.op("playDrill", &CraneAnimations::playDrill);
   t.op("playCytter", &CraneAnimations::playCytter);
   t.validate([](const CraneAnimations& self, std::vector<std::string>& problems) {
-    for (const Joint& joint : joints())
-      if (!(self.*joint.object))
-        problems.push_back(std::string("field ") + joint.field + ": not set");
-    if (!self.drill) problems.emplace_back("field drill: not set");
+    for (const Joint& joint : joints()) requireSet(self.*joint.object, joint.field, problems);
+    requireSet(self.drill, "drill", problems);
   });
 }
 

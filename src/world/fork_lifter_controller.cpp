@@ -39,7 +39,7 @@ void ForkLifterController::describe(TypeBuilder<ForkLifterController>& t) {
   t.op("pointerDown", &ForkLifterController::pointerDown);
   t.op("pointerUp", &ForkLifterController::pointerUp);
   t.validate([](const ForkLifterController& self, std::vector<std::string>& problems) {
-    if (!self.forkSlider) problems.emplace_back("field forkSlider: not set");
+    requireSet(self.forkSlider, "forkSlider", problems);
   });
 }
 

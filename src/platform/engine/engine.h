@@ -57,8 +57,11 @@ class EngineSystem {
 
 // Progress of a scene loading in the background.
 struct LoadOperation {
+  // The progress at which a load waits until it is allowed to activate.
+  static constexpr float kReadyToActivate = 0.9f;
+
   std::string scene;
-  float progress = 0;  // 0 to 0.9 while loading; 1 when done
+  float progress = 0;  // 0 to kReadyToActivate while loading; 1 when done
   bool allowSceneActivation = true;
   bool isDone = false;
   bool failed = false;

@@ -15,8 +15,7 @@ namespace sp {
 namespace {
 
 // A background load moves one step a frame; at the last it waits to be allowed to activate.
-constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, 0.9f};
-constexpr float kReadyToActivate = kLoadProgressSteps[std::size(kLoadProgressSteps) - 1];
+constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, LoadOperation::kReadyToActivate};
 
 // Names reach the loader from scene data and code alike; none may point outside its folder.
 bool checkAssetName(std::string_view what, const std::string& name) {
@@ -165,7 +164,7 @@ void Engine::advanceBackgroundLoads() {
   for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
     auto operation = backgroundLoads_[i];
     if (operation->isDone) continue;
-    if (operation->progress < kReadyToActivate) {
+    if (operation->progress < LoadOperation::kReadyToActivate) {
       operation->progress = *std::upper_bound(std::begin(kLoadProgressSteps),
                                               std::end(kLoadProgressSteps), operation->progress);
       continue;

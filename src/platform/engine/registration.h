@@ -227,6 +227,12 @@ void requireEntries(const std::vector<H>& list, std::size_t count, const char* f
     if (!list[i]) problems.push_back(fmt::format("field {}: entry {} is not set", field, i));
 }
 
+// For validate hooks: a reference field that must be set.
+template <class H>
+void requireSet(const H& reference, const char* field, std::vector<std::string>& problems) {
+  if (!reference) problems.push_back(fmt::format("field {}: not set", field));
+}
+
 // For validate hooks: a text field that names an object template, which must be readable.
 void requireTemplate(const Component& component, const std::string& name, const char* field,
                      std::vector<std::string>& problems);

@@ -196,8 +196,8 @@ void DailyRewardsWindow::describe(TypeBuilder<DailyRewardsWindow>& t) {
   t.op("DRSON", &DailyRewardsWindow::DRSON);
   t.schedules({"DRSON"});
   t.validate([](const DailyRewardsWindow& self, std::vector<std::string>& problems) {
-    if (!self.canvas) problems.emplace_back("field canvas: not set");
-    if (!self.DRS) problems.emplace_back("field DRS: not set");
+    requireSet(self.canvas, "canvas", problems);
+    requireSet(self.DRS, "DRS", problems);
     const DailyRewards* rewards = self.getComponent<DailyRewards>();
     if (!rewards) {
       problems.emplace_back("the object carries no DailyRewards");
