@@ -1,6 +1,10 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/binding.h"
@@ -11,14 +15,29 @@ namespace sp {
 template <class T>
 class TypeBuilder;
 
+// Where a window draws a widget, on a 1280 by 720 screen that it scales to its own size. A widget
+// without an anchor is stacked with the others of its canvas.
+struct ScreenLayout {
+  // "top-left", "top", "top-right", "left", "center", "right", "bottom-left", "bottom",
+  // "bottom-right", or empty for stacked.
+  std::string anchor;
+  glm::vec2 position{0.0f};  // of the widget's matching corner from the anchor, x right, y down
+  glm::vec2 size{0.0f};      // in pixels; 0 takes the widget's natural size
+
+  bool placed() const { return !anchor.empty(); }
+};
+
+// The anchor's place on the screen as fractions of its width and height; none for an unknown name.
+std::optional<glm::vec2> anchorFraction(std::string_view anchor);
+
 // User-interface widgets keep the state a renderer would draw; headless, tests and scripts read it.
-class Text : public Component {
+class Text : public Component, public ScreenLayout {
  public:
   std::string text;
   static void describe(TypeBuilder<Text>& t);
 };
 
-class Button : public Component {
+class Button : public Component, public ScreenLayout {
  public:
   bool interactable = true;
   std::vector<OpBinding> onClick;
@@ -29,7 +48,7 @@ class Button : public Component {
   static void describe(TypeBuilder<Button>& t);
 };
 
-class Slider : public Component {
+class Slider : public Component, public ScreenLayout {
  public:
   std::vector<OpBinding> onValueChanged;  // run after each change of a live slider's value
 
@@ -46,7 +65,7 @@ class Slider : public Component {
   float value_ = 0;
 };
 
-class Image : public Component {
+class Image : public Component, public ScreenLayout {
  public:
   float fillAmount() const { return fill_; }
   void setFillAmount(float fill);  // kept within 0..1

@@ -1,0 +1,228 @@
+#include "app/window/widget_layer.h"
+
+#include <imgui.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+#include "app/window/window_input.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/hold_control.h"
+#include "platform/engine/ui.h"
+#include "platform/packages/virtual_input.h"
+
+namespace sp::window {
+namespace {
+
+constexpr glm::vec2 kReference{1280, 720};
+constexpr float kStackWidth = 230, kGap = 6, kIndent = 14, kStickRadius = 70;
+
+bool hasWidget(const GameObject& object) {
+  return object.getComponent<Text>() || object.getComponent<Button>() ||
+         object.getComponent<Slider>() || object.getComponent<Image>() ||
+         object.getComponent<OnScreenButton>() || object.getComponent<HoldControl>() ||
+         object.getComponent<Joystick>();
+}
+
+bool showsWidgets(const GameObject& object) {
+  if (!object.activeInHierarchy() || object.destroyed()) return false;
+  if (hasWidget(object)) return true;
+  return std::any_of(object.children().begin(), object.children().end(),
+                     [](const GameObject* child) { return showsWidgets(*child); });
+}
+
+// The layout of the object's widget: the first widget with an anchor.
+const ScreenLayout* layoutOf(const GameObject& object) {
+  const ScreenLayout* layouts[] = {object.getComponent<Button>(), object.getComponent<Slider>(),
+                                   object.getComponent<Image>(), object.getComponent<Text>()};
+  for (const ScreenLayout* layout : layouts)
+    if (layout && layout->placed()) return layout;
+  return nullptr;
+}
+
+std::string labelOf(const GameObject& object) {
+  if (const Text* text = object.getComponent<Text>(); text && !text->text.empty())
+    return text->text;
+  for (const GameObject* child : object.children())
+    if (const Text* text = child->getComponent<Text>();
+        text && child->activeInHierarchy() && !text->text.empty())
+      return text->text;
+  return object.name();
+}
+
+template <class T>
+std::weak_ptr<T> weakOf(T& component) {
+  return std::static_pointer_cast<T>(component.shared_from_this());
+}
+
+ImVec2 im(glm::vec2 v) {
+  return {v.x, v.y};
+}
+
+}  // namespace
+
+bool WidgetLayer::mouseOnWidgets() const {
+  return ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+}
+
+std::optional<glm::vec2> WidgetLayer::centreOf(std::string_view name) const {
+  const auto found = centres_.find(name);
+  if (found == centres_.end()) return std::nullopt;
+  return found->second;
+}
+
+glm::vec4 WidgetLayer::place(const GameObject& object, glm::vec2 natural, Cursor& cursor) const {
+  if (const ScreenLayout* layout = layoutOf(object)) {
+    const glm::vec2 fraction = anchorFraction(layout->anchor).value_or(glm::vec2(0));
+    const glm::vec2 size(layout->size.x > 0 ? layout->size.x * scale_ : natural.x,
+                         layout->size.y > 0 ? layout->size.y * scale_ : natural.y);
+    const glm::vec2 at = fraction * screen_ + layout->position * scale_ - fraction * size;
+    return {at, size};
+  }
+  // Stacked: down the canvas's column, on to a new column at the bottom of the screen.
+  if (cursor.at.y + natural.y > cursor.bottom && cursor.at.y > cursor.top) {
+    cursor.at = {cursor.at.x + cursor.columnWidth + kGap, cursor.top};
+  }
+  const glm::vec4 rect(cursor.at, natural);
+  cursor.at.y += natural.y + kGap * scale_;
+  return rect;
+}
+
+void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
+  screen_ = screen;
+  scale_ = std::min(screen.x / kReference.x, screen.y / kReference.y);
+  ImGui::GetIO().FontGlobalScale = std::clamp(scale_ * 1.4f, 0.8f, 3.0f);
+  centres_.clear();
+  ImGui::SetNextWindowPos({0, 0});
+  ImGui::SetNextWindowSize(im(screen));
+  constexpr ImGuiWindowFlags kFlags =
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings |
+      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoFocusOnAppearing;
+  ImGui::Begin("##widgets", nullptr, kFlags);
+  Cursor cursor;
+  cursor.top = 12 * scale_;
+  cursor.bottom = screen.y - 12 * scale_;
+  cursor.columnWidth = kStackWidth * scale_;
+  cursor.at = {12 * scale_, cursor.top};
+  // Each canvas (a top object with widgets under it) stacks in its own column.
+  for (const auto& object : engine.objects()) {
+    if (object->parent() || !showsWidgets(*object)) continue;
+    const auto keep = object;
+    drawObject(*object, cursor, input);
+    cursor.at = {cursor.at.x + cursor.columnWidth + kGap, cursor.top};
+  }
+  ImGui::End();
+}
+
+void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& input) {
+  if (!showsWidgets(object)) return;
+  ImGui::PushID(static_cast<int>(object.serial()));
+  const float lineHeight = ImGui::GetFrameHeight();
+  const float width = cursor.columnWidth;
+  Button* button = object.getComponent<Button>();
+  OnScreenButton* screenButton = object.getComponent<OnScreenButton>();
+  HoldControl* hold = object.getComponent<HoldControl>();
+  Slider* slider = object.getComponent<Slider>();
+  Image* image = object.getComponent<Image>();
+  Text* text = object.getComponent<Text>();
+  glm::vec4 rect(0.0f);
+  if (Joystick* stick = object.getComponent<Joystick>()) {
+    const float diameter = 2 * kStickRadius * scale_;
+    // Without a layout the stick sits in the bottom-left corner, where a thumb finds it.
+    rect = layoutOf(object)
+               ? place(object, glm::vec2(diameter), cursor)
+               : glm::vec4(24 * scale_, screen_.y - diameter - 24 * scale_, diameter, diameter);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    ImGui::InvisibleButton("stick", {rect.z, rect.w});
+    const glm::vec2 centre(rect.x + rect.z / 2, rect.y + rect.w / 2);
+    const float radius = rect.z / 2;
+    glm::vec2 knob(0.0f);
+    if (ImGui::IsItemActive()) {
+      const ImVec2 mouse = ImGui::GetIO().MousePos;
+      knob = (glm::vec2(mouse.x, mouse.y) - centre) / radius;
+      if (glm::length(knob) > 1) knob = glm::normalize(knob);
+      input.dragStick(stick->horizontalAxis, stick->verticalAxis, {knob.x, -knob.y});
+    } else if (ImGui::IsItemDeactivated()) {
+      input.dragStick(stick->horizontalAxis, stick->verticalAxis, {0, 0});
+    }
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddCircleFilled(im(centre), radius, IM_COL32(20, 20, 20, 90), 32);
+    draw->AddCircle(im(centre), radius, IM_COL32(255, 255, 255, 160), 32, 2);
+    draw->AddCircleFilled(im(centre + knob * radius * 0.6f), radius * 0.35f,
+                          IM_COL32(255, 255, 255, 170), 24);
+  } else if (button || screenButton || hold) {
+    const std::string label = labelOf(object);
+    const ImVec2 textSize = ImGui::CalcTextSize(label.c_str());
+    const glm::vec2 natural(std::max(width, textSize.x + 16), lineHeight * 1.3f);
+    rect = place(object, natural, cursor);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    const bool live = !button || (button->enabled() && button->interactable);
+    if (!live) ImGui::BeginDisabled();
+    const bool clicked = ImGui::Button(label.c_str(), {rect.z, rect.w});
+    if (!live) ImGui::EndDisabled();
+    if (clicked && button) input.tap(weakOf(*button), object.name());
+    if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
+    if (hold && ImGui::IsItemActivated()) input.hold(weakOf(*hold), true);
+    if (hold && ImGui::IsItemDeactivated()) input.hold(weakOf(*hold), false);
+  } else if (slider) {
+    rect = place(object, {width, lineHeight}, cursor);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    ImGui::SetNextItemWidth(rect.z);
+    if (!slider->onValueChanged.empty()) {
+      float value = slider->value();
+      if (ImGui::SliderFloat("##slider", &value, slider->minValue(), slider->maxValue()))
+        input.slide(weakOf(*slider), value);
+    } else {
+      const float span = slider->maxValue() - slider->minValue();
+      const float fraction = span > 0 ? (slider->value() - slider->minValue()) / span : 0;
+      ImGui::ProgressBar(fraction, {rect.z, rect.w}, object.name().c_str());
+    }
+  } else if (image) {
+    const std::string label = text && !text->text.empty() ? text->text : object.name();
+    rect = place(object, {width, lineHeight}, cursor);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    if (image->fillAmount() < 1.0f || !object.children().empty()) {
+      ImGui::ProgressBar(image->fillAmount(), {rect.z, rect.w}, label.c_str());
+    } else {
+      ImDrawList* draw = ImGui::GetWindowDrawList();
+      draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
+                          IM_COL32(40, 50, 70, 150), 4);
+      draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
+                    IM_COL32(230, 230, 230, 255), label.c_str());
+    }
+  } else if (text) {
+    const ImVec2 size = ImGui::CalcTextSize(text->text.c_str(), nullptr, false, width);
+    rect = place(object, {width, std::max(size.y, ImGui::GetFontSize())}, cursor);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    ImGui::PushTextWrapPos(rect.x + rect.z);
+    ImGui::TextUnformatted(text->text.c_str());
+    ImGui::PopTextWrapPos();
+  } else {
+    // A panel: its name, then its children indented under it.
+    rect = place(object, {width, ImGui::GetFontSize()}, cursor);
+    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    ImGui::TextDisabled("%s", object.name().c_str());
+  }
+  if (hasWidget(object))
+    centres_.emplace(object.name(), glm::vec2(rect.x + rect.z / 2, rect.y + rect.w / 2));
+
+  // Children stack under the object, indented; under a placed widget they stack inside it.
+  Cursor inner = cursor;
+  if (layoutOf(object)) {
+    inner.at = {rect.x + kIndent * scale_, rect.y + rect.w + kGap};
+    inner.top = inner.at.y;
+  } else {
+    inner.at.x += kIndent * scale_;
+    inner.columnWidth = std::max(40.0f, cursor.columnWidth - kIndent * scale_);
+  }
+  for (GameObject* child : object.children()) drawObject(*child, inner, input);
+  if (!layoutOf(object)) {
+    cursor.at.y = std::max(cursor.at.y, inner.at.y);
+    cursor.at.x = std::max(cursor.at.x, inner.at.x - kIndent * scale_);
+  }
+  ImGui::PopID();
+}
+
+}  // namespace sp::window

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sp {
+class Engine;
+class Button;
+class HoldControl;
+class Slider;
+}  // namespace sp
+
+namespace sp::window {
+
+// Turns what the person at the window does (keyboard, mouse, gamepad, fingers and the on-screen
+// controls) into the engine's input, once per frame in feed(): the stick and the aim go to the
+// virtual input's axes, shooting to its "RT" button, taps to the buttons' clicks, and the back key,
+// the pointer and the fingers to the engine's raw input, which the game reads for them. feed() is
+// the one place input enters the game, so a recorder can hook there.
+class WindowInput {
+ public:
+  // `mouseOnWidgets`, `keyboardOnWidgets`: the on-screen widgets have them, the game does not.
+  void handle(const SDL_Event& event, bool mouseOnWidgets, bool keyboardOnWidgets);
+
+  // From the on-screen controls drawn this frame.
+  void dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,
+                 glm::vec2 value);
+  void holdScreenButton(const std::string& name);  // held this frame
+  void tap(std::weak_ptr<Button> button, std::string name);
+  // The visible button of that name; an empty name is the mount key (mount or dismount).
+  void tapByName(std::string name);
+
+  void hold(std::weak_ptr<HoldControl> control, bool down);
+  void slide(std::weak_ptr<Slider> slider, float value);
+
+  void feed(Engine& engine);
+
+ private:
+  struct StickDrag {
+    std::string horizontal, vertical;
+    glm::vec2 value{0.0f};
+  };
+  struct Tap {
+    std::weak_ptr<Button> button;
+    std::string name;
+  };
+
+  struct Hold {
+    std::weak_ptr<HoldControl> control;
+    bool down = false;
+  };
+  struct Slide {
+    std::weak_ptr<Slider> slider;
+    float value = 0;
+  };
+
+  glm::vec2 keyboardStick() const;
+  void runWidgetInput(Engine& engine);
+  void openGamepads();
+
+  std::set<SDL_Keycode> keysHeld_;
+  glm::vec2 mouseMotion_{0.0f};
+  float wheel_ = 0;
+  bool fireHeld_ = false;  // left mouse button on the scene or the space bar
+  bool pointerHeld_ = false;
+  bool escapeTapped_ = false;
+  bool gamepadMountHeld_ = false;
+  std::map<SDL_FingerID, glm::vec2> fingers_, fingersBefore_;
+  std::vector<SDL_GameController*> gamepads_;
+  std::vector<StickDrag> stickDrags_;
+  std::set<std::string> screenButtons_, screenButtonsBefore_;
+  std::vector<Tap> taps_;
+  std::vector<Hold> holds_;
+  std::vector<Slide> slides_;
+  glm::ivec2 screen_{1280, 720};
+};
+
+}  // namespace sp::window
