@@ -121,7 +121,11 @@ CameraView activeCameraView(const Engine& engine, glm::ivec2 screen) {
       screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 16.0f / 9.0f;
   glm::vec3 eye(0, 30, -30), forward = glm::normalize(glm::vec3(0, -1, 1)), up(0, 1, 0);
   float fov = 60;
-  if (const Camera* camera = engine.findObjectOfType<Camera>(); camera && camera->enabled()) {
+  // Of several live cameras the last one in the scene draws over the others, as a person sees it.
+  const Camera* camera = nullptr;
+  for (const Camera* live : engine.findObjectsOfType<Camera>())
+    if (live->isActiveAndEnabled()) camera = live;
+  if (camera) {
     const Transform& t = camera->transform();
     eye = t.position();
     forward = t.forward();

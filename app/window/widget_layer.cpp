@@ -34,11 +34,30 @@ bool showsWidgets(const GameObject& object) {
 
 // The layout of the object's widget: the first widget with an anchor.
 const ScreenLayout* layoutOf(const GameObject& object) {
-  const ScreenLayout* layouts[] = {object.getComponent<Button>(), object.getComponent<Slider>(),
-                                   object.getComponent<Image>(), object.getComponent<Text>()};
+  const ScreenLayout* layouts[] = {
+      object.getComponent<Button>(),      object.getComponent<OnScreenButton>(),
+      object.getComponent<HoldControl>(), object.getComponent<Joystick>(),
+      object.getComponent<Slider>(),      object.getComponent<Image>(),
+      object.getComponent<Text>()};
   for (const ScreenLayout* layout : layouts)
     if (layout && layout->placed()) return layout;
   return nullptr;
+}
+
+// A control's name as words: "PauseRestartButton" reads "Pause Restart".
+std::string wordsOf(std::string name) {
+  for (std::string_view suffix : {"Button", "Btn"})
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
+      name.resize(name.size() - suffix.size());
+      break;
+    }
+  std::string words;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i > 0 && c >= 'A' && c <= 'Z' && !(name[i - 1] >= 'A' && name[i - 1] <= 'Z')) words += ' ';
+    words += c;
+  }
+  return words;
 }
 
 std::string labelOf(const GameObject& object) {
@@ -48,7 +67,24 @@ std::string labelOf(const GameObject& object) {
     if (const Text* text = child->getComponent<Text>();
         text && child->activeInHierarchy() && !text->text.empty())
       return text->text;
-  return object.name();
+  return wordsOf(object.name());
+}
+
+// Whether every widget showing under the object (itself included) has a layout, and all of them
+// are centred: such a panel is a dialog over the screen.
+struct PanelShape {
+  bool anyStacked = false;
+  bool allCentred = true;
+};
+
+void shapeOf(const GameObject& object, PanelShape& shape) {
+  if (!object.activeInHierarchy() || object.destroyed()) return;
+  if (hasWidget(object)) {
+    const ScreenLayout* layout = layoutOf(object);
+    if (!layout) shape.anyStacked = true;
+    if (!layout || layout->anchor != "center") shape.allCentred = false;
+  }
+  for (const GameObject* child : object.children()) shapeOf(*child, shape);
 }
 
 template <class T>
@@ -109,11 +145,33 @@ void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
   // Each canvas (a top object with widgets under it) stacks in its own column.
   for (const auto& object : engine.objects()) {
     if (object->parent() || !showsWidgets(*object)) continue;
-    const auto keep = object;
+    const float before = cursor.at.x;
     drawObject(*object, cursor, input);
-    cursor.at = {cursor.at.x + cursor.columnWidth + kGap, cursor.top};
+    // A canvas that stacked nothing leaves the column to the next.
+    if (cursor.at.y > cursor.top || cursor.at.x > before)
+      cursor.at = {cursor.at.x + cursor.columnWidth + kGap, cursor.top};
   }
   ImGui::End();
+}
+
+void WidgetLayer::drawBackdrop(const GameObject& panel) {
+  glm::vec2 low(screen_), high(0.0f);
+  Cursor unused;
+  auto grow = [&](const GameObject& object, auto& self) -> void {
+    if (!object.activeInHierarchy()) return;
+    if (const ScreenLayout* layout = layoutOf(object)) {
+      const glm::vec4 rect = place(object, layout->size * scale_, unused);
+      low = glm::min(low, glm::vec2(rect.x, rect.y));
+      high = glm::max(high, glm::vec2(rect.x + rect.z, rect.y + rect.w));
+    }
+    for (const GameObject* child : object.children()) self(*child, self);
+  };
+  grow(panel, grow);
+  if (high.x <= low.x || high.y <= low.y) return;
+  const float pad = 28 * scale_;
+  ImGui::GetWindowDrawList()->AddRectFilled({low.x - pad, low.y - pad},
+                                            {high.x + pad, high.y + pad}, IM_COL32(20, 24, 36, 215),
+                                            10 * scale_);
 }
 
 void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& input) {
@@ -161,6 +219,8 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
     const bool live = !button || (button->enabled() && button->interactable);
     if (!live) ImGui::BeginDisabled();
     const bool clicked = ImGui::Button(label.c_str(), {rect.z, rect.w});
+    // A button drawn later lies on top and takes the pointer.
+    ImGui::SetItemAllowOverlap();
     if (!live) ImGui::EndDisabled();
     if (clicked && button) input.tap(weakOf(*button), object.name());
     if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
@@ -189,21 +249,31 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
       ImDrawList* draw = ImGui::GetWindowDrawList();
       draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
                           IM_COL32(40, 50, 70, 150), 4);
-      draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
-                    IM_COL32(230, 230, 230, 255), label.c_str());
+      if (object.children().empty())
+        draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
+                      IM_COL32(230, 230, 230, 255), label.c_str());
     }
   } else if (text) {
     const ImVec2 size = ImGui::CalcTextSize(text->text.c_str(), nullptr, false, width);
     rect = place(object, {width, std::max(size.y, ImGui::GetFontSize())}, cursor);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
+    const float line = ImGui::CalcTextSize(text->text.c_str()).x;
+    // Placed text sits centred in its box when it fits on one line.
+    const float inset = layoutOf(object) && line < rect.z ? (rect.z - line) / 2 : 0;
+    ImGui::SetCursorScreenPos({rect.x + inset, rect.y});
     ImGui::PushTextWrapPos(rect.x + rect.z);
     ImGui::TextUnformatted(text->text.c_str());
     ImGui::PopTextWrapPos();
   } else {
-    // A panel: its name, then its children indented under it.
-    rect = place(object, {width, ImGui::GetFontSize()}, cursor);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
-    ImGui::TextDisabled("%s", object.name().c_str());
+    // A panel: its name over its stacked children, or a backdrop behind a centred dialog.
+    PanelShape shape;
+    shapeOf(object, shape);
+    if (shape.anyStacked) {
+      rect = place(object, {width, ImGui::GetFontSize()}, cursor);
+      ImGui::SetCursorScreenPos({rect.x, rect.y});
+      ImGui::TextDisabled("%s", object.name().c_str());
+    } else if (shape.allCentred && object.parent()) {
+      drawBackdrop(object);
+    }
   }
   if (hasWidget(object))
     centres_.emplace(object.name(), glm::vec2(rect.x + rect.z / 2, rect.y + rect.w / 2));

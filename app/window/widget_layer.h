@@ -36,6 +36,8 @@ class WidgetLayer {
     float columnWidth = 0;
   };
   void drawObject(GameObject& object, Cursor& cursor, WindowInput& input);
+  // A dark box behind the placed widgets of a dialog panel.
+  void drawBackdrop(const GameObject& panel);
   // The rectangle (x, y, width, height) of an item of natural size `natural`.
   glm::vec4 place(const GameObject& object, glm::vec2 natural, Cursor& cursor) const;
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <imgui.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -13,10 +12,9 @@
 #include "app/ad_faults.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
-#include "app/window/ad_overlay.h"
-#include "app/window/scene_view.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
+#include "app/window/window_frame.h"
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
 #include "platform/engine/engine.h"
@@ -40,19 +38,6 @@ struct WindowOptions {
 };
 
 using Clock = std::chrono::steady_clock;
-
-// The frame time overlay of F3.
-void drawDebugText(const Engine& engine, double frameMs) {
-  const std::string text =
-      fmt::format("{:.1f} ms ({:.0f} fps)  scene {}  time scale {:.2f}  frame {}", frameMs,
-                  frameMs > 0 ? 1000.0 / frameMs : 0.0, engine.activeSceneName(),
-                  engine.timeScale(), engine.time().frameCount);
-  ImDrawList* draw = ImGui::GetForegroundDrawList();
-  const ImVec2 size = ImGui::CalcTextSize(text.c_str());
-  const float x = ImGui::GetIO().DisplaySize.x - size.x - 10;
-  draw->AddRectFilled({x - 4, 4}, {x + size.x + 4, size.y + 12}, IM_COL32(0, 0, 0, 170));
-  draw->AddText({x, 8}, IM_COL32(255, 255, 120, 255), text.c_str());
-}
 
 int runWindow(const WindowOptions& options) {
   EngineConfig config;
@@ -81,6 +66,7 @@ int runWindow(const WindowOptions& options) {
   window::ToneAudio audio;
   window::WindowInput input;
   window::WidgetLayer widgets;
+  window::FrameDrawers drawers{gl, shapes, widgets, input};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
   if (!launchGame(engine)) return 1;
 
@@ -103,13 +89,7 @@ int runWindow(const WindowOptions& options) {
       gl.passToWidgets(event);
       input.handle(event, widgets.mouseOnWidgets(), false);
     }
-    const glm::ivec2 size = gl.drawableSize();
-    gl.beginFrame(scripted.step(now, widgets));
-    window::drawScene(engine, shapes, size, debug);
-    widgets.draw(engine, input, glm::vec2(size));
-    window::drawAds(engine, glm::vec2(size));
-    if (debug) drawDebugText(engine, frameMs);
-    gl.render();
+    window::drawGameFrame(engine, drawers, scripted.step(now, widgets), debug, frameMs);
     for (std::size_t i = 0; i < shot.size(); ++i) {
       if (shot[i] || now < options.screenshots[i].first) continue;
       shot[i] = true;

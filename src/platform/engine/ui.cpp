@@ -1,52 +1,15 @@
 #include "platform/engine/ui.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/screen_layout_fields.h"
 
 namespace sp {
-
-std::optional<glm::vec2> anchorFraction(std::string_view anchor) {
-  struct Named {
-    std::string_view name;
-    glm::vec2 fraction;
-  };
-  static constexpr Named kAnchors[] = {
-      {"top-left", {0, 0}},    {"top", {0.5f, 0}},       {"top-right", {1, 0}},
-      {"left", {0, 0.5f}},     {"center", {0.5f, 0.5f}}, {"right", {1, 0.5f}},
-      {"bottom-left", {0, 1}}, {"bottom", {0.5f, 1}},    {"bottom-right", {1, 1}}};
-  for (const auto& named : kAnchors)
-    if (named.name == anchor) return named.fraction;
-  return std::nullopt;
-}
-
-namespace {
-
-template <class T>
-void describeLayout(TypeBuilder<T>& t) {
-  t.field("anchor", &ScreenLayout::anchor, [](const std::string& anchor) -> std::string {
-    if (anchor.empty() || anchorFraction(anchor)) return {};
-    return fmt::format(
-        "unknown anchor \"{}\" (top-left, top, top-right, left, center, right, bottom-left, "
-        "bottom, bottom-right)",
-        anchor);
-  });
-  t.field("position", &ScreenLayout::position, [](const glm::vec2& position) -> std::string {
-    if (std::abs(position.x) < 1e5f && std::abs(position.y) < 1e5f) return {};
-    return "a position is two offsets within 100000 pixels";
-  });
-  t.field("size", &ScreenLayout::size, [](const glm::vec2& size) -> std::string {
-    if (size.x >= 0 && size.y >= 0 && size.x < 1e5f && size.y < 1e5f) return {};
-    return "a size is two lengths from 0 to 100000";
-  });
-}
-
-}  // namespace
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text);
