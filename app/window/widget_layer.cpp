@@ -186,6 +186,7 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
   Image* image = object.getComponent<Image>();
   Text* text = object.getComponent<Text>();
   glm::vec4 rect(0.0f);
+  bool dialog = false;
   if (Joystick* stick = object.getComponent<Joystick>()) {
     const float diameter = 2 * kStickRadius * scale_;
     // Without a layout the stick sits in the bottom-left corner, where a thumb finds it.
@@ -249,7 +250,7 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
       ImDrawList* draw = ImGui::GetWindowDrawList();
       draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
                           IM_COL32(40, 50, 70, 150), 4);
-      if (object.children().empty())
+      if (object.children().empty() && ImGui::CalcTextSize(label.c_str()).x + 12 < rect.z)
         draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
                       IM_COL32(230, 230, 230, 255), label.c_str());
     }
@@ -271,8 +272,9 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
       rect = place(object, {width, ImGui::GetFontSize()}, cursor);
       ImGui::SetCursorScreenPos({rect.x, rect.y});
       ImGui::TextDisabled("%s", object.name().c_str());
-    } else if (shape.allCentred && object.parent()) {
+    } else if (shape.allCentred && object.parent() && !inDialog_) {
       drawBackdrop(object);
+      dialog = true;
     }
   }
   if (hasWidget(object))
@@ -287,7 +289,9 @@ void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& in
     inner.at.x += kIndent * scale_;
     inner.columnWidth = std::max(40.0f, cursor.columnWidth - kIndent * scale_);
   }
+  if (dialog) inDialog_ = true;
   for (GameObject* child : object.children()) drawObject(*child, inner, input);
+  if (dialog) inDialog_ = false;
   if (!layoutOf(object)) {
     cursor.at.y = std::max(cursor.at.y, inner.at.y);
     cursor.at.x = std::max(cursor.at.x, inner.at.x - kIndent * scale_);

@@ -43,6 +43,7 @@ class WidgetLayer {
 
   glm::vec2 screen_{1280, 720};
   float scale_ = 1;
+  bool inDialog_ = false;  // drawing inside a dialog's backdrop
   std::map<std::string, glm::vec2, std::less<>> centres_;
 };
 

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/log.h"
+
 namespace sp::window {
 
 GlWindow::~GlWindow() {
@@ -52,6 +54,8 @@ bool GlWindow::open(const std::string& title, int width, int height, std::string
     return false;
   }
   vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  logInfo("Window: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;
