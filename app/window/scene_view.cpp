@@ -141,25 +141,26 @@ CameraView activeCameraView(const Engine& engine, glm::ivec2 screen) {
 
 void drawScene(const Engine& engine, ShapeRenderer& shapes, glm::ivec2 screen, bool debug) {
   const CameraView view = activeCameraView(engine, screen);
-  shapes.begin(view.viewProjection, glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f)));
-  bool anyCollider = false;
+  shapes.begin(view.viewProjection, glm::normalize(glm::vec3(0.5f, 1.0f, -0.6f)));
+  bool anyShape = false;
   for (const auto& object : engine.objects()) {
     if (object->destroyed() || !object->activeInHierarchy()) continue;
     bool drawn = false;
     for (const auto& component : object->components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
       if (!collider || !collider->isActiveAndEnabled()) continue;
-      anyCollider = true;
-      drawn = true;
+      anyShape = drawn = true;
       drawCollider(shapes, *object, *collider, debug);
     }
     if (drawn) continue;
     if (const auto* renderer = object->getComponent<Renderer>();
-        renderer && renderer->isActiveAndEnabled())
+        renderer && renderer->isActiveAndEnabled()) {
       shapes.draw(Shape::Box, object->transform().localToWorld(), colourOf(*object));
+      anyShape = true;
+    }
   }
-  // The world's ground: a plane at height 0 under any scene with solid things in it.
-  if (anyCollider)
+  // The world's ground: a plane at height 0 under any scene with things in it.
+  if (anyShape)
     shapes.draw(Shape::Box, placed({0, -0.05f, 0}, glm::quat(1, 0, 0, 0), {2000, 0.1f, 2000}),
                 kGround);
   drawPaths(engine, shapes);

@@ -170,7 +170,7 @@ void WidgetLayer::drawBackdrop(const GameObject& panel) {
   if (high.x <= low.x || high.y <= low.y) return;
   const float pad = 28 * scale_;
   ImGui::GetWindowDrawList()->AddRectFilled({low.x - pad, low.y - pad},
-                                            {high.x + pad, high.y + pad}, IM_COL32(20, 24, 36, 215),
+                                            {high.x + pad, high.y + pad}, IM_COL32(32, 38, 54, 255),
                                             10 * scale_);
 }
 
