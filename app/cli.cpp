@@ -4,10 +4,10 @@
 
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ad_faults.h"
 #include "app/asset_check.h"
 #include "app/autopilot/campaign.h"
 #include "app/components_listing.h"
@@ -68,6 +68,9 @@ int runCommandLine(int argc, char** argv) {
                        "Folder of the saved progress (default: a fresh temporary folder)");
   campaign->add_option("--report", campaignReport, "Write the JSON Lines timeline to this file");
   campaign->add_flag("--realtime", campaignOptions.realtime, "Pace the frames to the clock");
+  app.footer(
+      "saddle-patrol play [OPTIONS]: the game in a window, to play by hand (in a build with the "
+      "window client; saddle-patrol play --help)");
   app.require_subcommand(0, 1);
 
   try {
@@ -95,12 +98,7 @@ int runCommandLine(int argc, char** argv) {
     return 0;
   }
   if (!dataDir.empty()) options.dataDir = dataDir;
-  for (const auto& fault : adFaults) {
-    std::vector<std::string> words;
-    std::istringstream in(fault);
-    for (std::string word; in >> word;) words.push_back(word);
-    options.adFaults.push_back(std::move(words));
-  }
+  options.adFaults = adFaultWords(adFaults);
   return runHeadless(options);
 }
 

@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <sstream>
 #include <thread>
 
 #include "app/ad_faults.h"
@@ -157,12 +156,7 @@ int runWindowCommandLine(int argc, char** argv) {
     return app.exit(e);
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
-  for (const auto& fault : adFaults) {
-    std::vector<std::string> words;
-    std::istringstream in(fault);
-    for (std::string word; in >> word;) words.push_back(word);
-    options.game.adFaults.push_back(std::move(words));
-  }
+  options.game.adFaults = adFaultWords(adFaults);
   return runWindow(options);
 }
 

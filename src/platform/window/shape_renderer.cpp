@@ -155,8 +155,9 @@ ShapeRenderer::Mesh ShapeRenderer::upload(const std::vector<float>& data) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  // OpenGL takes the offset of an attribute in its buffer as a pointer.
+  const auto normalOffset = reinterpret_cast<const void*>(3 * sizeof(float));  // NOLINT
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), normalOffset);
   mesh.vertices = static_cast<int>(data.size() / 6);
   return mesh;
 }
