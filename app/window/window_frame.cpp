@@ -8,6 +8,7 @@
 #include "app/window/ad_overlay.h"
 #include "app/window/scene_view.h"
 #include "app/window/widget_layer.h"
+#include "app/window/window_input.h"
 #include "platform/engine/engine.h"
 
 namespace sp::window {
@@ -31,6 +32,7 @@ void drawDebugText(const Engine& engine, double frameMs) {
 void drawGameFrame(Engine& engine, FrameDrawers& drawers,
                    const std::optional<GlWindow::Pointer>& scripted, bool debug, double frameMs) {
   const glm::ivec2 size = drawers.gl.drawableSize();
+  drawers.input.setScreen(size);
   drawers.gl.beginFrame(scripted);
   drawScene(engine, drawers.shapes, size, debug);
   drawers.widgets.draw(engine, drawers.input, glm::vec2(size));

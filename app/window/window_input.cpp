@@ -65,10 +65,6 @@ void WindowInput::handle(const SDL_Event& event, bool mouseOnWidgets, bool keybo
     case SDL_CONTROLLERDEVICEREMOVED:
       openGamepads();
       break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        screen_ = {event.window.data1, event.window.data2};
-      break;
     default:
       break;
   }
@@ -80,6 +76,10 @@ void WindowInput::openGamepads() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i))
       if (SDL_GameController* pad = SDL_GameControllerOpen(i)) gamepads_.push_back(pad);
+}
+
+void WindowInput::setScreen(glm::ivec2 size) {
+  screen_ = size;
 }
 
 void WindowInput::dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,
@@ -149,9 +149,6 @@ void WindowInput::feed(Engine& engine) {
     virtualInput.setAxis("Horizontal", std::clamp(stick.x, -1.0f, 1.0f));
     virtualInput.setAxis("Vertical", std::clamp(stick.y, -1.0f, 1.0f));
   }
-  virtualInput.setAxis("Mouse X", aim.x);
-  virtualInput.setAxis("Mouse Y", aim.y);
-  virtualInput.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
 
   if (fire) screenButtons_.insert(kShootButton);
   for (const std::string& name : screenButtons_)
@@ -161,7 +158,12 @@ void WindowInput::feed(Engine& engine) {
   screenButtonsBefore_ = std::move(screenButtons_);
   screenButtons_.clear();
 
+  // The mouse's axes are the device's own: the virtual input reads them where it has none set,
+  // and the free-fly camera reads them directly.
   Input& raw = engine.input();
+  raw.setAxis("Mouse X", aim.x);
+  raw.setAxis("Mouse Y", aim.y);
+  raw.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
   if (escapeTapped_) raw.tapKey("escape");
   if (pointerHeld_ && !raw.pointer(0)) raw.pressPointer(0);
   if (!pointerHeld_ && raw.pointer(0)) raw.releasePointer(0);

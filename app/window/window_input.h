@@ -20,14 +20,17 @@ class Slider;
 namespace sp::window {
 
 // Turns what the person at the window does (keyboard, mouse, gamepad, fingers and the on-screen
-// controls) into the engine's input, once per frame in feed(): the stick and the aim go to the
-// virtual input's axes, shooting to its "RT" button, taps to the buttons' clicks, and the back key,
-// the pointer and the fingers to the engine's raw input, which the game reads for them. feed() is
-// the one place input enters the game, so a recorder can hook there.
+// controls) into the engine's input, once per frame in feed(): the stick goes to the virtual
+// input's axes, shooting to its "RT" button, taps to the buttons' clicks, and the mouse's axes,
+// the back key, the pointer and the fingers to the engine's raw input, which the game reads for
+// them. feed() is the one place input enters the game, so a recorder can hook there.
 class WindowInput {
  public:
   // `mouseOnWidgets`, `keyboardOnWidgets`: the on-screen widgets have them, the game does not.
   void handle(const SDL_Event& event, bool mouseOnWidgets, bool keyboardOnWidgets);
+
+  // The window's size in pixels, where fingers are placed.
+  void setScreen(glm::ivec2 size);
 
   // From the on-screen controls drawn this frame.
   void dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,

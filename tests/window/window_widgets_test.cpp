@@ -121,8 +121,16 @@ TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
                    button("MountButton", "", "SoundA") + "]}"));
   for (SDL_Keycode key : {SDLK_w, SDLK_d, SDLK_SPACE})
     input.handle(keyEvent(key, true), false, false);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.xrel = 10;
+  motion.motion.yrel = -20;
+  input.handle(motion, false, false);
   input.feed(engine());
   VirtualInput& virtualInput = VirtualInput::of(engine());
+  // The mouse is the device's own axis, which the virtual input and the free-fly camera both read.
+  EXPECT_FLOAT_EQ(engine().input().axis("Mouse X"), 1);
+  EXPECT_FLOAT_EQ(virtualInput.axis("Mouse Y"), 2);
   EXPECT_NEAR(virtualInput.axis("Horizontal"), std::sqrt(0.5f), 1e-5f);
   EXPECT_NEAR(virtualInput.axis("Vertical"), std::sqrt(0.5f), 1e-5f);
   EXPECT_TRUE(virtualInput.button("RT"));
@@ -133,6 +141,7 @@ TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
   input.feed(engine());
   EXPECT_FALSE(virtualInput.button("RT"));
   EXPECT_FLOAT_EQ(virtualInput.axis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(virtualInput.axis("Mouse X"), 0);
   EXPECT_TRUE(playing("SoundA"));
 }
 
