@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window/window_input.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/primary_ad_network.h"
 #include "platform/sdk/secondary_ad_network.h"
@@ -69,7 +70,7 @@ void placeholder(ImDrawList* draw, glm::vec2 at, glm::vec2 size, ImU32 fill,
 
 }  // namespace
 
-void drawAds(Engine& engine, glm::vec2 screen) {
+std::optional<glm::vec2> drawAds(Engine& engine, WindowInput& input, glm::vec2 screen) {
   ImDrawList* draw = ImGui::GetForegroundDrawList();
   // Ad sizes are in device-independent pixels of a 1280 by 720 landscape phone.
   const float scale = std::min(screen.x / 1280.0f, screen.y / 720.0f);
@@ -91,11 +92,25 @@ void drawAds(Engine& engine, glm::vec2 screen) {
   if (auto* primary = engine.findSystem<PrimaryAdNetwork>()) showing = showingAd(primary->record());
   if (auto* secondary = engine.findSystem<SecondaryAdNetwork>(); secondary && !showing)
     showing = showingAd(secondary->record());
-  if (!showing) return;
+  if (!showing) return std::nullopt;
   const double left = std::max(0.0, length - (now - showing->since));
-  placeholder(draw, {0, 0}, screen, IM_COL32(15, 15, 25, 240),
+  // A window of its own over the widgets, so the pointer reaches nothing beneath the ad.
+  ImGui::SetNextWindowPos({0, 0});
+  ImGui::SetNextWindowSize({screen.x, screen.y});
+  ImGui::SetNextWindowFocus();
+  ImGui::Begin(
+      "##fullScreenAd", nullptr,
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove);
+  placeholder(ImGui::GetWindowDrawList(), {0, 0}, screen, IM_COL32(15, 15, 25, 255),
               fmt::format("{} ad ({})   closes in {:.0f} s", toText(showing->format), showing->unit,
                           std::ceil(left)));
+  // Videos that pay can be skipped, giving up the reward; the others closed at once.
+  const char* label = showing->format == AdFormat::Rewarded ? "Skip video" : "Close";
+  const glm::vec2 corner(screen.x - 200 * scale, 20 * scale), size(180 * scale, 50 * scale);
+  ImGui::SetCursorScreenPos({corner.x, corner.y});
+  if (ImGui::Button(label, {size.x, size.y})) input.closeAd();
+  ImGui::End();
+  return corner + size / 2.0f;
 }
 
 }  // namespace sp::window

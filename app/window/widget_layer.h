@@ -25,6 +25,8 @@ class WidgetLayer {
   void draw(Engine& engine, WindowInput& input, glm::vec2 screen);
   // The centre of the visible button or control of that name as last drawn.
   std::optional<glm::vec2> centreOf(std::string_view name) const;
+  // A control drawn beside the scene's widgets (the ads' close button), for scripted clicks.
+  void addCentre(std::string name, glm::vec2 centre) { centres_[std::move(name)] = centre; }
   // Whether the mouse is on a widget (so the game should not see it).
   bool mouseOnWidgets() const;
 

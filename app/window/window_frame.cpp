@@ -36,7 +36,8 @@ void drawGameFrame(Engine& engine, FrameDrawers& drawers,
   drawers.gl.beginFrame(scripted);
   drawScene(engine, drawers.shapes, size, debug);
   drawers.widgets.draw(engine, drawers.input, glm::vec2(size));
-  drawAds(engine, glm::vec2(size));
+  if (auto close = drawAds(engine, drawers.input, glm::vec2(size)))
+    drawers.widgets.addCentre("AdCloseButton", *close);
   if (debug) drawDebugText(engine, frameMs);
   drawers.gl.render();
 }

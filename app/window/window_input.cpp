@@ -11,6 +11,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/virtual_input.h"
+#include "platform/sdk/primary_ad_network.h"
+#include "platform/sdk/secondary_ad_network.h"
 
 namespace sp::window {
 namespace {
@@ -101,6 +103,10 @@ void WindowInput::tapByName(std::string name) {
 
 void WindowInput::hold(std::weak_ptr<HoldControl> control, bool down) {
   holds_.push_back({std::move(control), down});
+}
+
+void WindowInput::closeAd() {
+  closeAd_ = true;
 }
 
 void WindowInput::slide(std::weak_ptr<Slider> slider, float value) {
@@ -196,6 +202,13 @@ void WindowInput::runWidgetInput(Engine& engine) {
   for (const Slide& slide : slides_)
     if (auto slider = slide.slider.lock()) slider->setValue(slide.value);
   slides_.clear();
+  if (closeAd_) {
+    closeAd_ = false;
+    auto* primary = engine.findSystem<PrimaryAdNetwork>();
+    auto* secondary = engine.findSystem<SecondaryAdNetwork>();
+    if ((primary && primary->closeShowingAd()) || (secondary && secondary->closeShowingAd()))
+      logInfo("Window: closed the full-screen ad before its end");
+  }
   autopilot::EngineControls controls(engine);
   for (const Tap& tap : taps_) {
     if (tap.name.empty()) {

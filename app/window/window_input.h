@@ -41,6 +41,7 @@ class WindowInput {
   void tapByName(std::string name);
 
   void hold(std::weak_ptr<HoldControl> control, bool down);
+  void closeAd();  // the full-screen ad's close or skip button
   void slide(std::weak_ptr<Slider> slider, float value);
 
   void feed(Engine& engine);
@@ -75,6 +76,7 @@ class WindowInput {
   bool pointerHeld_ = false;
   bool escapeTapped_ = false;
   bool gamepadMountHeld_ = false;
+  bool closeAd_ = false;
   std::map<SDL_FingerID, glm::vec2> fingers_, fingersBefore_;
   std::vector<SDL_GameController*> gamepads_;
   std::vector<StickDrag> stickDrags_;

@@ -100,6 +100,54 @@ TEST_F(AdNetworkTest, ASkippedVideoClosesEarlyWithoutItsReward) {
   EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Skipped), 1);
 }
 
+// The window's skip button: the player closes a video before its end, once, without its reward;
+// the timer that would have closed it later changes nothing.
+TEST_F(AdNetworkTest, AVideoThePlayerClosesEarlyIsSkippedOnceInEitherNetwork) {
+  startPrimary();
+  EXPECT_FALSE(primary().closeShowingAd());
+  auto ad = loadRewarded();
+  int rewards = 0, closes = 0;
+  ad->OnAdFullScreenContentClosed = [&] { ++closes; };
+  ad->Show([&](PrimaryReward) { ++rewards; });
+  engine().runSeconds(1);
+  EXPECT_TRUE(primary().closeShowingAd());
+  EXPECT_FALSE(primary().closeShowingAd());
+  engine().runSeconds(6);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Skipped), 1);
+  EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Closed), 1);
+
+  struct Listener : SecondaryInitializationListener, SecondaryLoadListener, SecondaryShowListener {
+    std::string events;
+    void OnInitializationComplete() override {}
+    void OnInitializationFailed(const std::string&, const std::string&) override {}
+    void OnSecondaryAdLoaded(const std::string&) override {}
+    void OnSecondaryAdFailedToLoad(const std::string&, const std::string&,
+                                   const std::string&) override {}
+    void OnSecondaryShowFailure(const std::string&, const std::string&,
+                                const std::string&) override {}
+    void OnSecondaryShowStart(const std::string&) override {}
+    void OnSecondaryShowClick(const std::string&) override {}
+    void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
+      events += "complete:" + p + ":" + toText(s) + " ";
+    }
+  };
+  auto listener = std::make_shared<Listener>();
+  auto& network = engine().system<SecondaryAdNetwork>();
+  network.Initialize("game", true, listener);
+  engine().runSeconds(0.1);
+  network.Load("Rewarded_Android", listener);
+  engine().runSeconds(0.1);
+  network.Show("Rewarded_Android", listener);
+  engine().runSeconds(1);
+  EXPECT_TRUE(network.closeShowingAd());
+  engine().runSeconds(6);
+  EXPECT_EQ(listener->events, "complete:Rewarded_Android:SKIPPED ");
+  EXPECT_EQ(network.record().count(AdFormat::Rewarded, AdStep::Rewarded), 0);
+  EXPECT_FALSE(network.closeShowingAd());
+}
+
 TEST_F(AdNetworkTest, LoadedAdsExpireAndFaultsHoldForTheNextRequests) {
   startPrimary();
   sim().expirySeconds = 2;

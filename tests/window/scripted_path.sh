@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a short path in the window under Xvfb with software OpenGL: the loading screen, the main
-# menu, a mount, the mode and mission choice, then a few seconds of riding in mission 1. Checks
-# that every scripted click reached its button and that the screenshots show a picture.
+# menu (closing the app-open ad on the way), a mount, the mode and mission choice, then a few
+# seconds of riding in mission 1. Checks that every scripted click reached its button and that
+# the screenshots show a picture.
 # Usage: scripted_path.sh SADDLE_PATROL OUTPUT_DIR. Exits 77 (skipped) without xvfb-run.
 set -euo pipefail
 game=$1
@@ -16,7 +17,7 @@ trap 'rm -rf "$data"' EXIT
 log="$out/run.log"
 buttons=(SkipButton PlayButton SelectButton LevelsButton ContinueButton Mission1 ObjectiveOkButton)
 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" play --data-dir "$data" --unpaced --seconds 48 \
+  "$game" play --data-dir "$data" --unpaced --seconds 48 --click-at 9 AdCloseButton \
   --click-at 15 SkipButton --screenshot-at 16.5 "$out/main_menu.png" \
   --click-at 17 PlayButton --screenshot-at 21.5 "$out/mount_selection.png" \
   --click-at 22 SelectButton --click-at 27 LevelsButton --click-at 29 ContinueButton \
@@ -27,6 +28,10 @@ LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720
   exit 1
 }
 status=0
+if ! grep -q "Window: closed the full-screen ad before its end" "$log"; then
+  echo "the click on the app-open ad's close button did not close it"
+  status=1
+fi
 for button in "${buttons[@]}"; do
   if ! grep -q "Window: pressed \"$button\"" "$log"; then
     echo "the click on $button did not reach it"
