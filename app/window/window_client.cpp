@@ -104,7 +104,8 @@ int runWindow(const WindowOptions& options) {
     input.feed(engine);
     engine.runFrame();
     audio.play(window::tonesOf(engine));
-    if (!options.unpaced && !gl.vsync()) {
+    // Vsync paces the frames where the display honours it; the sleep covers the ones that do not.
+    if (!options.unpaced) {
       const auto spent = Clock::now() - frameStart;
       if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     }

@@ -15,6 +15,10 @@ mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 log="$out/run.log"
+# In a sanitizer build, leaks are not checked here: the display's libraries (dbus, the OpenGL
+# driver SDL loads and unloads) keep memory for the life of the process, out of reach of
+# suppressions once unloaded. The window's own code has its leak-checked tests in test_window.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 buttons=(SkipButton PlayButton SelectButton LevelsButton ContinueButton Mission1 ObjectiveOkButton)
 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" play --data-dir "$data" --unpaced --seconds 48 --click-at 9 AdCloseButton \
