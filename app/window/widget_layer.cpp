@@ -172,104 +172,136 @@ void WidgetLayer::drawBackdrop(const GameObject& panel) {
   ImGui::GetWindowDrawList()->AddRectFilled({low.x - pad, low.y - pad},
                                             {high.x + pad, high.y + pad}, IM_COL32(32, 38, 54, 255),
                                             10 * scale_);
+  // The dialog holds the pointer: what lies beneath cannot be pressed through it.
+  ImGui::SetCursorScreenPos({low.x - pad, low.y - pad});
+  ImGui::InvisibleButton("backdrop", {high.x - low.x + 2 * pad, high.y - low.y + 2 * pad});
+  ImGui::SetItemAllowOverlap();
+}
+
+glm::vec4 WidgetLayer::drawStick(const GameObject& object, const Joystick& stick, Cursor& cursor,
+                                 WindowInput& input) {
+  const float diameter = 2 * kStickRadius * scale_;
+  // Without a layout the stick sits in the bottom-left corner, where a thumb finds it.
+  const glm::vec4 rect =
+      layoutOf(object)
+          ? place(object, glm::vec2(diameter), cursor)
+          : glm::vec4(24 * scale_, screen_.y - diameter - 24 * scale_, diameter, diameter);
+  ImGui::SetCursorScreenPos({rect.x, rect.y});
+  ImGui::InvisibleButton("stick", {rect.z, rect.w});
+  const glm::vec2 centre(rect.x + rect.z / 2, rect.y + rect.w / 2);
+  const float radius = rect.z / 2;
+  glm::vec2 knob(0.0f);
+  if (ImGui::IsItemActive()) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    knob = (glm::vec2(mouse.x, mouse.y) - centre) / radius;
+    if (glm::length(knob) > 1) knob = glm::normalize(knob);
+    input.dragStick(stick.horizontalAxis, stick.verticalAxis, {knob.x, -knob.y});
+  } else if (ImGui::IsItemDeactivated()) {
+    input.dragStick(stick.horizontalAxis, stick.verticalAxis, {0, 0});
+  }
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddCircleFilled(im(centre), radius, IM_COL32(20, 20, 20, 90), 32);
+  draw->AddCircle(im(centre), radius, IM_COL32(255, 255, 255, 160), 32, 2);
+  draw->AddCircleFilled(im(centre + knob * radius * 0.6f), radius * 0.35f,
+                        IM_COL32(255, 255, 255, 170), 24);
+  return rect;
+}
+
+glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowInput& input) {
+  Button* button = object.getComponent<Button>();
+  const OnScreenButton* screenButton = object.getComponent<OnScreenButton>();
+  HoldControl* hold = object.getComponent<HoldControl>();
+  const std::string label = labelOf(object);
+  const ImVec2 textSize = ImGui::CalcTextSize(label.c_str());
+  const glm::vec2 natural(std::max(cursor.columnWidth, textSize.x + 16),
+                          ImGui::GetFrameHeight() * 1.3f);
+  const glm::vec4 rect = place(object, natural, cursor);
+  ImGui::SetCursorScreenPos({rect.x, rect.y});
+  const bool live = !button || (button->enabled() && button->interactable);
+  if (!live) ImGui::BeginDisabled();
+  const bool clicked = ImGui::Button(label.c_str(), {rect.z, rect.w});
+  // A button drawn later lies on top and takes the pointer.
+  ImGui::SetItemAllowOverlap();
+  if (!live) ImGui::EndDisabled();
+  if (clicked && button) input.tap(weakOf(*button), object.name());
+  if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
+  if (hold && ImGui::IsItemActivated()) input.hold(weakOf(*hold), true);
+  if (hold && ImGui::IsItemDeactivated()) input.hold(weakOf(*hold), false);
+  return rect;
+}
+
+glm::vec4 WidgetLayer::drawSlider(const GameObject& object, Slider& slider, Cursor& cursor,
+                                  WindowInput& input) {
+  const glm::vec4 rect = place(object, {cursor.columnWidth, ImGui::GetFrameHeight()}, cursor);
+  ImGui::SetCursorScreenPos({rect.x, rect.y});
+  ImGui::SetNextItemWidth(rect.z);
+  // A slider that reports its changes is a control; the others are gauges.
+  if (!slider.onValueChanged.empty()) {
+    float value = slider.value();
+    if (ImGui::SliderFloat("##slider", &value, slider.minValue(), slider.maxValue()))
+      input.slide(weakOf(slider), value);
+  } else {
+    const float span = slider.maxValue() - slider.minValue();
+    const float fraction = span > 0 ? (slider.value() - slider.minValue()) / span : 0;
+    ImGui::ProgressBar(fraction, {rect.z, rect.w}, object.name().c_str());
+  }
+  return rect;
+}
+
+glm::vec4 WidgetLayer::drawImage(const GameObject& object, const Image& image, Cursor& cursor) {
+  const Text* text = object.getComponent<Text>();
+  const std::string label = text && !text->text.empty() ? text->text : object.name();
+  const glm::vec4 rect = place(object, {cursor.columnWidth, ImGui::GetFrameHeight()}, cursor);
+  ImGui::SetCursorScreenPos({rect.x, rect.y});
+  if (image.fillAmount() < 1.0f || !object.children().empty()) {
+    ImGui::ProgressBar(image.fillAmount(), {rect.z, rect.w}, label.c_str());
+    return rect;
+  }
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
+                      IM_COL32(40, 50, 70, 150), 4);
+  if (ImGui::CalcTextSize(label.c_str()).x + 12 < rect.z)
+    draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
+                  IM_COL32(230, 230, 230, 255), label.c_str());
+  return rect;
+}
+
+glm::vec4 WidgetLayer::drawText(const GameObject& object, const Text& text, Cursor& cursor) {
+  const ImVec2 size = ImGui::CalcTextSize(text.text.c_str(), nullptr, false, cursor.columnWidth);
+  const glm::vec4 rect =
+      place(object, {cursor.columnWidth, std::max(size.y, ImGui::GetFontSize())}, cursor);
+  const float line = ImGui::CalcTextSize(text.text.c_str()).x;
+  // Placed text sits centred in its box when it fits on one line.
+  const float inset = layoutOf(object) && line < rect.z ? (rect.z - line) / 2 : 0;
+  ImGui::SetCursorScreenPos({rect.x + inset, rect.y});
+  ImGui::PushTextWrapPos(rect.x + rect.z);
+  ImGui::TextUnformatted(text.text.c_str());
+  ImGui::PopTextWrapPos();
+  return rect;
 }
 
 void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& input) {
   if (!showsWidgets(object)) return;
   ImGui::PushID(static_cast<int>(object.serial()));
-  const float lineHeight = ImGui::GetFrameHeight();
-  const float width = cursor.columnWidth;
-  Button* button = object.getComponent<Button>();
-  OnScreenButton* screenButton = object.getComponent<OnScreenButton>();
-  HoldControl* hold = object.getComponent<HoldControl>();
-  Slider* slider = object.getComponent<Slider>();
-  Image* image = object.getComponent<Image>();
-  Text* text = object.getComponent<Text>();
   glm::vec4 rect(0.0f);
   bool dialog = false;
-  if (Joystick* stick = object.getComponent<Joystick>()) {
-    const float diameter = 2 * kStickRadius * scale_;
-    // Without a layout the stick sits in the bottom-left corner, where a thumb finds it.
-    rect = layoutOf(object)
-               ? place(object, glm::vec2(diameter), cursor)
-               : glm::vec4(24 * scale_, screen_.y - diameter - 24 * scale_, diameter, diameter);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
-    ImGui::InvisibleButton("stick", {rect.z, rect.w});
-    const glm::vec2 centre(rect.x + rect.z / 2, rect.y + rect.w / 2);
-    const float radius = rect.z / 2;
-    glm::vec2 knob(0.0f);
-    if (ImGui::IsItemActive()) {
-      const ImVec2 mouse = ImGui::GetIO().MousePos;
-      knob = (glm::vec2(mouse.x, mouse.y) - centre) / radius;
-      if (glm::length(knob) > 1) knob = glm::normalize(knob);
-      input.dragStick(stick->horizontalAxis, stick->verticalAxis, {knob.x, -knob.y});
-    } else if (ImGui::IsItemDeactivated()) {
-      input.dragStick(stick->horizontalAxis, stick->verticalAxis, {0, 0});
-    }
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddCircleFilled(im(centre), radius, IM_COL32(20, 20, 20, 90), 32);
-    draw->AddCircle(im(centre), radius, IM_COL32(255, 255, 255, 160), 32, 2);
-    draw->AddCircleFilled(im(centre + knob * radius * 0.6f), radius * 0.35f,
-                          IM_COL32(255, 255, 255, 170), 24);
-  } else if (button || screenButton || hold) {
-    const std::string label = labelOf(object);
-    const ImVec2 textSize = ImGui::CalcTextSize(label.c_str());
-    const glm::vec2 natural(std::max(width, textSize.x + 16), lineHeight * 1.3f);
-    rect = place(object, natural, cursor);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
-    const bool live = !button || (button->enabled() && button->interactable);
-    if (!live) ImGui::BeginDisabled();
-    const bool clicked = ImGui::Button(label.c_str(), {rect.z, rect.w});
-    // A button drawn later lies on top and takes the pointer.
-    ImGui::SetItemAllowOverlap();
-    if (!live) ImGui::EndDisabled();
-    if (clicked && button) input.tap(weakOf(*button), object.name());
-    if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
-    if (hold && ImGui::IsItemActivated()) input.hold(weakOf(*hold), true);
-    if (hold && ImGui::IsItemDeactivated()) input.hold(weakOf(*hold), false);
-  } else if (slider) {
-    rect = place(object, {width, lineHeight}, cursor);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
-    ImGui::SetNextItemWidth(rect.z);
-    if (!slider->onValueChanged.empty()) {
-      float value = slider->value();
-      if (ImGui::SliderFloat("##slider", &value, slider->minValue(), slider->maxValue()))
-        input.slide(weakOf(*slider), value);
-    } else {
-      const float span = slider->maxValue() - slider->minValue();
-      const float fraction = span > 0 ? (slider->value() - slider->minValue()) / span : 0;
-      ImGui::ProgressBar(fraction, {rect.z, rect.w}, object.name().c_str());
-    }
-  } else if (image) {
-    const std::string label = text && !text->text.empty() ? text->text : object.name();
-    rect = place(object, {width, lineHeight}, cursor);
-    ImGui::SetCursorScreenPos({rect.x, rect.y});
-    if (image->fillAmount() < 1.0f || !object.children().empty()) {
-      ImGui::ProgressBar(image->fillAmount(), {rect.z, rect.w}, label.c_str());
-    } else {
-      ImDrawList* draw = ImGui::GetWindowDrawList();
-      draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
-                          IM_COL32(40, 50, 70, 150), 4);
-      if (object.children().empty() && ImGui::CalcTextSize(label.c_str()).x + 12 < rect.z)
-        draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
-                      IM_COL32(230, 230, 230, 255), label.c_str());
-    }
-  } else if (text) {
-    const ImVec2 size = ImGui::CalcTextSize(text->text.c_str(), nullptr, false, width);
-    rect = place(object, {width, std::max(size.y, ImGui::GetFontSize())}, cursor);
-    const float line = ImGui::CalcTextSize(text->text.c_str()).x;
-    // Placed text sits centred in its box when it fits on one line.
-    const float inset = layoutOf(object) && line < rect.z ? (rect.z - line) / 2 : 0;
-    ImGui::SetCursorScreenPos({rect.x + inset, rect.y});
-    ImGui::PushTextWrapPos(rect.x + rect.z);
-    ImGui::TextUnformatted(text->text.c_str());
-    ImGui::PopTextWrapPos();
+  if (const Joystick* stick = object.getComponent<Joystick>()) {
+    rect = drawStick(object, *stick, cursor, input);
+  } else if (object.getComponent<Button>() || object.getComponent<OnScreenButton>() ||
+             object.getComponent<HoldControl>()) {
+    rect = drawPressable(object, cursor, input);
+  } else if (Slider* slider = object.getComponent<Slider>()) {
+    rect = drawSlider(object, *slider, cursor, input);
+  } else if (const Image* image = object.getComponent<Image>()) {
+    rect = drawImage(object, *image, cursor);
+  } else if (const Text* text = object.getComponent<Text>()) {
+    rect = drawText(object, *text, cursor);
   } else {
     // A panel: its name over its stacked children, or a backdrop behind a centred dialog.
     PanelShape shape;
     shapeOf(object, shape);
     if (shape.anyStacked) {
-      rect = place(object, {width, ImGui::GetFontSize()}, cursor);
+      rect = place(object, {cursor.columnWidth, ImGui::GetFontSize()}, cursor);
       ImGui::SetCursorScreenPos({rect.x, rect.y});
       ImGui::TextDisabled("%s", object.name().c_str());
     } else if (shape.allCentred && object.parent() && !inDialog_) {

@@ -11,6 +11,10 @@
 namespace sp {
 class Engine;
 class GameObject;
+class Image;
+class Joystick;
+class Slider;
+class Text;
 }  // namespace sp
 
 namespace sp::window {
@@ -38,6 +42,14 @@ class WidgetLayer {
     float columnWidth = 0;
   };
   void drawObject(GameObject& object, Cursor& cursor, WindowInput& input);
+  // Each kind of widget; each returns the rectangle (x, y, width, height) it took.
+  glm::vec4 drawStick(const GameObject& object, const Joystick& stick, Cursor& cursor,
+                      WindowInput& input);
+  glm::vec4 drawPressable(GameObject& object, Cursor& cursor, WindowInput& input);
+  glm::vec4 drawSlider(const GameObject& object, Slider& slider, Cursor& cursor,
+                       WindowInput& input);
+  glm::vec4 drawImage(const GameObject& object, const Image& image, Cursor& cursor);
+  glm::vec4 drawText(const GameObject& object, const Text& text, Cursor& cursor);
   // A dark box behind the placed widgets of a dialog panel.
   void drawBackdrop(const GameObject& panel);
   // The rectangle (x, y, width, height) of an item of natural size `natural`.

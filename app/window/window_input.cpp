@@ -35,7 +35,7 @@ void WindowInput::handle(const SDL_Event& event, bool mouseOnWidgets, bool keybo
       if (keyboardOnWidgets || event.key.repeat) break;
       keysHeld_.insert(event.key.keysym.sym);
       if (event.key.keysym.sym == SDLK_ESCAPE) escapeTapped_ = true;
-      if (event.key.keysym.sym == SDLK_e) tapByName("");
+      if (event.key.keysym.sym == SDLK_e) mountKey_ = true;
       break;
     case SDL_KEYUP:
       keysHeld_.erase(event.key.keysym.sym);
@@ -141,7 +141,7 @@ void WindowInput::feed(Engine& engine) {
     mount = mount || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y);
     if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) escapeTapped_ = true;
   }
-  if (mount && !gamepadMountHeld_) tapByName("");
+  if (mount && !gamepadMountHeld_) mountKey_ = true;
   gamepadMountHeld_ = mount;
 
   // The on-screen stick, while a finger or the mouse drags it, overrides the keys.
@@ -210,14 +210,14 @@ void WindowInput::runWidgetInput(Engine& engine) {
       logInfo("Window: closed the full-screen ad before its end");
   }
   autopilot::EngineControls controls(engine);
+  if (mountKey_) {
+    // The mount key: whichever of the mount and dismount buttons is showing.
+    mountKey_ = false;
+    const bool mountShown = controls.click("MountButton").empty();
+    if (mountShown || controls.click("DismountButton").empty())
+      logInfo("Window: pressed \"{}\"", mountShown ? "MountButton" : "DismountButton");
+  }
   for (const Tap& tap : taps_) {
-    if (tap.name.empty()) {
-      // The mount key: whichever of the mount and dismount buttons is showing.
-      const bool mountShown = controls.click("MountButton").empty();
-      if (mountShown || controls.click("DismountButton").empty())
-        logInfo("Window: pressed \"{}\"", mountShown ? "MountButton" : "DismountButton");
-      continue;
-    }
     std::string error;
     if (auto button = tap.button.lock())
       error = button->click();

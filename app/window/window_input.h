@@ -37,8 +37,7 @@ class WindowInput {
                  glm::vec2 value);
   void holdScreenButton(const std::string& name);  // held this frame
   void tap(std::weak_ptr<Button> button, std::string name);
-  // The visible button of that name; an empty name is the mount key (mount or dismount).
-  void tapByName(std::string name);
+  void tapByName(std::string name);  // the visible button of that name
 
   void hold(std::weak_ptr<HoldControl> control, bool down);
   void closeAd();  // the full-screen ad's close or skip button
@@ -77,6 +76,7 @@ class WindowInput {
   bool escapeTapped_ = false;
   bool gamepadMountHeld_ = false;
   bool closeAd_ = false;
+  bool mountKey_ = false;  // E or the gamepad's Y: mount or dismount, whichever shows
   std::map<SDL_FingerID, glm::vec2> fingers_, fingersBefore_;
   std::vector<SDL_GameController*> gamepads_;
   std::vector<StickDrag> stickDrags_;

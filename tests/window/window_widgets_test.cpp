@@ -79,12 +79,20 @@ TEST_F(WindowWidgetsTest, PlacedButtonSitsAtItsAnchorAndItsClickRunsItsBinding) 
 
 TEST_F(WindowWidgetsTest, ADialogTakesThePointerFromWhatIsBeneathAndHiddenPanelsShowNothing) {
   const std::string centred = R"("anchor": "center", "size": [200, 60], )";
-  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(,
+  // Rate lies between the dialog's button and its caption: under the dialog's backdrop.
+  ASSERT_TRUE(load(
+      std::string(R"({"objects": [)") + kSounds + R"(,
     {"name": "Menu", "children": [)" +
-                   button("Play", centred, "SoundA") + R"(]},
+      button("Play", centred, "SoundA") + "," +
+      button("Rate", R"("anchor": "center", "position": [0, 60], "size": [200, 40], )", "SoundA") +
+      R"(]},
     {"name": "Canvas", "children": [{"name": "Dialog", "children": [)" +
-                   button("Yes", centred, "SoundB") + "]}]}]}"));
+      button("Yes", centred, "SoundB") + R"(, {"name": "Caption", "components": [
+      {"type": "Text", "fields": {"text": "Sure?", "anchor": "center", "position": [0, 120],
+       "size": [300, 30]}}]}]}]}]})"));
   frame();
+  click("Rate");
+  EXPECT_FALSE(playing("SoundA"));
   click("Yes");
   EXPECT_TRUE(playing("SoundB"));
   EXPECT_FALSE(playing("SoundA"));
