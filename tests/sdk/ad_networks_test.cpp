@@ -34,6 +34,31 @@ class AdNetworkTest : public test::EngineTest {
   int count(AdFormat format, AdStep step) { return primary().record().count(format, step); }
 };
 
+// Writes down every callback of the secondary network, in order.
+struct SecondaryListener : SecondaryInitializationListener,
+                           SecondaryLoadListener,
+                           SecondaryShowListener {
+  std::string events;
+  void OnInitializationComplete() override { events += "init "; }
+  void OnInitializationFailed(const std::string& e, const std::string&) override {
+    events += "init-failed:" + e + " ";
+  }
+  void OnSecondaryAdLoaded(const std::string& p) override { events += "loaded:" + p + " "; }
+  void OnSecondaryAdFailedToLoad(const std::string& p, const std::string& e,
+                                 const std::string&) override {
+    events += "load-failed:" + p + ":" + e + " ";
+  }
+  void OnSecondaryShowFailure(const std::string& p, const std::string& e,
+                              const std::string&) override {
+    events += "show-failed:" + p + ":" + e + " ";
+  }
+  void OnSecondaryShowStart(const std::string& p) override { events += "start:" + p + " "; }
+  void OnSecondaryShowClick(const std::string&) override {}
+  void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
+    events += "complete:" + p + ":" + toText(s) + " ";
+  }
+};
+
 TEST_F(AdNetworkTest, CallbacksArriveAtAFrameBoundaryAfterTheirDelay) {
   std::optional<bool> started;
   primary().Initialize([&](auto status) { started = status.has_value(); });
@@ -118,22 +143,7 @@ TEST_F(AdNetworkTest, AVideoThePlayerClosesEarlyIsSkippedOnceInEitherNetwork) {
   EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Skipped), 1);
   EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Closed), 1);
 
-  struct Listener : SecondaryInitializationListener, SecondaryLoadListener, SecondaryShowListener {
-    std::string events;
-    void OnInitializationComplete() override {}
-    void OnInitializationFailed(const std::string&, const std::string&) override {}
-    void OnSecondaryAdLoaded(const std::string&) override {}
-    void OnSecondaryAdFailedToLoad(const std::string&, const std::string&,
-                                   const std::string&) override {}
-    void OnSecondaryShowFailure(const std::string&, const std::string&,
-                                const std::string&) override {}
-    void OnSecondaryShowStart(const std::string&) override {}
-    void OnSecondaryShowClick(const std::string&) override {}
-    void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
-      events += "complete:" + p + ":" + toText(s) + " ";
-    }
-  };
-  auto listener = std::make_shared<Listener>();
+  auto listener = std::make_shared<SecondaryListener>();
   auto& network = engine().system<SecondaryAdNetwork>();
   network.Initialize("game", true, listener);
   engine().runSeconds(0.1);
@@ -143,7 +153,9 @@ TEST_F(AdNetworkTest, AVideoThePlayerClosesEarlyIsSkippedOnceInEitherNetwork) {
   engine().runSeconds(1);
   EXPECT_TRUE(network.closeShowingAd());
   engine().runSeconds(6);
-  EXPECT_EQ(listener->events, "complete:Rewarded_Android:SKIPPED ");
+  EXPECT_EQ(listener->events,
+            "init loaded:Rewarded_Android start:Rewarded_Android "
+            "complete:Rewarded_Android:SKIPPED ");
   EXPECT_EQ(network.record().count(AdFormat::Rewarded, AdStep::Rewarded), 0);
   EXPECT_FALSE(network.closeShowingAd());
 }
@@ -203,28 +215,7 @@ TEST_F(AdNetworkTest, BannerViewsAreVisibleOnceLoadedUntilHiddenOrDestroyed) {
 }
 
 TEST_F(AdNetworkTest, SecondaryPlacementsShowOnlyWhenLoaded) {
-  struct Listener : SecondaryInitializationListener, SecondaryLoadListener, SecondaryShowListener {
-    std::string events;
-    void OnInitializationComplete() override { events += "init "; }
-    void OnInitializationFailed(const std::string& e, const std::string&) override {
-      events += "init-failed:" + e + " ";
-    }
-    void OnSecondaryAdLoaded(const std::string& p) override { events += "loaded:" + p + " "; }
-    void OnSecondaryAdFailedToLoad(const std::string& p, const std::string& e,
-                                   const std::string&) override {
-      events += "load-failed:" + p + ":" + e + " ";
-    }
-    void OnSecondaryShowFailure(const std::string& p, const std::string& e,
-                                const std::string&) override {
-      events += "show-failed:" + p + ":" + e + " ";
-    }
-    void OnSecondaryShowStart(const std::string& p) override { events += "start:" + p + " "; }
-    void OnSecondaryShowClick(const std::string&) override {}
-    void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
-      events += "complete:" + p + ":" + toText(s) + " ";
-    }
-  };
-  auto listener = std::make_shared<Listener>();
+  auto listener = std::make_shared<SecondaryListener>();
   auto& network = engine().system<SecondaryAdNetwork>();
   network.Initialize("game", true, listener);
   EXPECT_FALSE(network.IsInitialized());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays a short path in the window under Xvfb with software OpenGL: the loading screen, the main
-# menu (closing the app-open ad on the way), a mount, the mode and mission choice, then a few
+# menu (closing the app-open ad and the daily rewards on the way), a mount, the mode and mission choice, then a few
 # seconds of riding in mission 1. Checks that every scripted click reached its button and that
 # the screenshots show a picture.
 # Usage: scripted_path.sh SADDLE_PATROL OUTPUT_DIR. Exits 77 (skipped) without xvfb-run.
@@ -19,11 +19,11 @@ log="$out/run.log"
 # driver SDL loads and unloads) keep memory for the life of the process, out of reach of
 # suppressions once unloaded. The window's own code has its leak-checked tests in test_window.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-buttons=(SkipButton PlayButton SelectButton LevelsButton ContinueButton Mission1 ObjectiveOkButton)
+buttons=(SkipButton CloseRewardsButton PlayButton SelectButton LevelsButton ContinueButton Mission1 ObjectiveOkButton)
 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" play --data-dir "$data" --unpaced --seconds 48 --click-at 9 AdCloseButton \
   --click-at 15 SkipButton --screenshot-at 16.5 "$out/main_menu.png" \
-  --click-at 17 PlayButton --screenshot-at 21.5 "$out/mount_selection.png" \
+  --click-at 16.8 CloseRewardsButton --click-at 17.2 PlayButton --screenshot-at 21.5 "$out/mount_selection.png" \
   --click-at 22 SelectButton --click-at 27 LevelsButton --click-at 29 ContinueButton \
   --click-at 33 Mission1 --click-at 40.5 ObjectiveOkButton \
   --key-at 41 W 6 --screenshot-at 46 "$out/mission.png" >"$log" 2>&1 || {
