@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "app/autopilot/campaign.h"
 #include "app/components_listing.h"
 #include "app/headless_run.h"
+#include "app/replay/replay_run.h"
 #include "app/script_runner.h"
 #include "platform/engine/log.h"
 
@@ -27,8 +30,12 @@ int runCommandLine(int argc, char** argv) {
   app.add_option("--data-dir", dataDir,
                  "Folder of the saved progress (default $SADDLE_PATROL_DATA, else "
                  "$XDG_DATA_HOME/saddle-patrol, else ~/.local/share/saddle-patrol)");
-  app.add_option("--frame-time", options.frameTime, "Real seconds per frame (default 1/60)");
+  app.add_option("--frame-time", options.frameTime, "Real seconds per frame (default 1/60)")
+      ->check(CLI::Range(replay::kMinFrameTime, replay::kMaxFrameTime));
   app.add_flag("--offline", options.offline, "Run without an internet connection");
+  std::string record;
+  app.add_option("--record", record,
+                 "Write a replay of the run to FILE, for `saddle-patrol replay` (docs/replays.md)");
   std::vector<std::string> adFaults;
   app.add_option("--ads", adFaults,
                  "A fault of the simulated ad networks, as after `ads` in a script (repeatable): "
@@ -68,6 +75,21 @@ int runCommandLine(int argc, char** argv) {
                        "Folder of the saved progress (default: a fresh temporary folder)");
   campaign->add_option("--report", campaignReport, "Write the JSON Lines timeline to this file");
   campaign->add_flag("--realtime", campaignOptions.realtime, "Pace the frames to the clock");
+  std::string campaignRecord;
+  campaign->add_option("--record", campaignRecord, "Write a replay of the campaign to FILE");
+  CLI::App* replayCommand = app.add_subcommand(
+      "replay",
+      "Play a recorded run headless; exit status 0 only when it ends in its recorded "
+      "state hash");
+  std::string replayFile;
+  replay::PlayOptions replayOptions;
+  bool replayWindow = false;
+  replayCommand->add_option("FILE", replayFile, "The replay (see docs/replays.md)")->required();
+  replayCommand->add_flag("--window", replayWindow, "Watch it in a window");
+  replayCommand->add_flag("--log", replayOptions.echoLog, "Print the game's diagnostic lines");
+  replayCommand->add_option(
+      "--assets", replayOptions.assetsDir,
+      "The assets folder (default $SP_ASSETS, else the source tree's assets/)");
   app.footer(
       "saddle-patrol play [OPTIONS]: the game in a window, to play by hand (in a build with the "
       "window client; saddle-patrol play --help)");
@@ -90,7 +112,17 @@ int runCommandLine(int argc, char** argv) {
     }
     if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
     if (!campaignReport.empty()) campaignOptions.report = campaignReport;
+    if (!campaignRecord.empty()) campaignOptions.record = campaignRecord;
+    campaignOptions.progressBar = isatty(STDOUT_FILENO) == 1;
     return autopilot::runCampaign(campaignOptions, std::cout);
+  }
+  if (replayCommand->parsed()) {
+    if (replayWindow) {
+      std::cerr << "replay --window: this build has no window client; run the replay without "
+                   "--window to play it headless\n";
+      return 2;
+    }
+    return replay::runReplay(replayFile, replayOptions, std::cout);
   }
   if (check->parsed()) return checkAssets(checkOptions, std::cout) == 0 ? 0 : 1;
   if (components->parsed()) {
@@ -98,6 +130,7 @@ int runCommandLine(int argc, char** argv) {
     return 0;
   }
   if (!dataDir.empty()) options.dataDir = dataDir;
+  if (!record.empty()) options.record = record;
   options.adFaults = adFaultWords(adFaults);
   return runHeadless(options);
 }

@@ -4,6 +4,8 @@
 
 #include "app/ad_faults.h"
 #include "app/game_start.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/state_hash.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_dir.h"
@@ -23,14 +25,34 @@ int runHeadless(const HeadlessOptions& options) {
       return 2;
     }
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
+  replay::InputRecorder input(engine);
+  std::optional<replay::Recording> recording;
+  if (options.record) {
+    replay::ReplayHeader settings;
+    settings.seed = options.seed;
+    settings.frameTime = options.frameTime;
+    settings.offline = options.offline;
+    settings.adFaults = options.adFaults;
+    recording.emplace(engine, input, std::move(settings));
+  }
   if (!launchGame(engine)) return 1;
   if (options.frames)
     engine.runFrames(static_cast<int>(*options.frames));
   else
     engine.runSeconds(options.seconds);
+  int status = 0;
+  if (recording) {
+    const std::uint64_t hash = replay::stateHash(engine);
+    if (auto error = recording->save(*options.record, hash); !error.empty()) {
+      logError("{}", error);
+      status = 2;
+    } else {
+      logInfo("Replay written to {} (final state hash {:016x})", *options.record, hash);
+    }
+  }
   engine.quit();
   logInfo("Ran {} frames, {:.2f} s of game time", engine.time().frameCount, engine.time().gameTime);
-  return 0;
+  return status;
 }
 
 }  // namespace sp

@@ -16,6 +16,8 @@ struct HeadlessOptions {
   bool offline = false;  // the device has no internet connection
   // Fault settings of the simulated ad networks, each as the words after `ads` in a script.
   std::vector<std::vector<std::string>> adFaults;
+  // Where to write a replay of the run (docs/replays.md); none: no replay.
+  std::optional<std::string> record;
 };
 
 // Starts the game at its first scene and runs frames, printing the log; quits at the end. An

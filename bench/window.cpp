@@ -9,6 +9,7 @@
 
 #include "app/autopilot/engine_player_io.h"
 #include "app/game_start.h"
+#include "app/replay/input_recorder.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
@@ -43,6 +44,7 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   sp::window::WidgetLayer widgets;
   sp::window::WindowInput input;
   sp::window::FrameDrawers drawers{gl, shapes, widgets, input};
+  sp::replay::InputRecorder door(engine);
   // Into play: past the objective box, then riding ahead for the rest of the run.
   sp::autopilot::EngineControls controls(engine);
   for (int i = 0; i < 600 && !controls.click("ObjectiveOkButton").empty(); ++i) engine.runFrame();
@@ -50,6 +52,7 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   int frames = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    input.feed(engine, door);
     engine.runFrame();
     sp::window::drawGameFrame(engine, drawers, std::nullopt, false, 0);
     gl.present();

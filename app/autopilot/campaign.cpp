@@ -13,7 +13,11 @@
 
 #include "app/autopilot/engine_player_io.h"
 #include "app/autopilot/mission_bot.h"
+#include "app/autopilot/progress_line.h"
 #include "app/game_start.h"
+#include "app/replay/recorded_controls.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/state_hash.h"
 #include "app/script_parser.h"
 #include "app/script_paths.h"
 #include "platform/engine/engine.h"
@@ -37,7 +41,7 @@ struct MissionRow {
 };
 
 // Figures the campaign reports; read by the harness, never by the bot.
-long long readNumber(Engine& engine, const std::string& text) {
+Value readValue(Engine& engine, const std::string& text) {
   std::vector<std::string> words;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = text.find(' ', start);
@@ -48,10 +52,20 @@ long long readNumber(Engine& engine, const std::string& text) {
   std::size_t pos = 0;
   script::Path path;
   script::Place place;
-  if (!script::parsePath(words, pos, path).empty()) return 0;
-  if (!script::resolvePlace(engine, path, place).empty()) return 0;
+  if (!script::parsePath(words, pos, path).empty()) return {};
+  if (!script::resolvePlace(engine, path, place).empty()) return {};
+  return place.read();
+}
+
+long long readNumber(Engine& engine, const std::string& text) {
   double number = 0;
-  return place.read().toNumber(number) ? static_cast<long long>(number) : 0;
+  return readValue(engine, text).toNumber(number) ? static_cast<long long>(number) : 0;
+}
+
+std::string readText(Engine& engine, const std::string& text) {
+  const Value value = readValue(engine, text);
+  const std::string* read = value.as<std::string>();
+  return read ? *read : std::string();
 }
 
 long long adsShown(Engine& engine) {
@@ -68,67 +82,103 @@ class Timeline {
   }
   bool failed() const { return out_.is_open() && !out_; }
   void add(double time, const std::string& event, const std::string& fields = {}) {
-    const std::string line = fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}", time, event,
-                                         fields.empty() ? "" : "," + fields);
-    for (unsigned char c : line) hash_ = (hash_ ^ c) * 1099511628211ull;
-    if (out_.is_open()) out_ << line << '\n';
+    if (out_.is_open())
+      out_ << fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}\n", time, event,
+                          fields.empty() ? "" : "," + fields);
   }
-  std::uint64_t hash() const { return hash_; }
-  void finish(const std::string& stateText) {
-    for (unsigned char c : stateText) hash_ = (hash_ ^ c) * 1099511628211ull;
-    if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash_);
+  void finish(std::uint64_t hash) {
+    if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash);
   }
 
  private:
   std::ofstream out_;
-  std::uint64_t hash_ = 14695981039346656037ull;
 };
 
 class Campaign {
  public:
-  Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out)
+  Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out,
+           CampaignFigures& figures)
       : options_(options),
         engine_(engine),
         out_(out),
-        controls_(engine),
+        figures_(figures),
+        input_(engine),
+        controls_(input_),
         view_(engine),
-        bot_(controls_, view_),
-        timeline_(options.report) {}
+        bot_(controls_, view_, options.seed),
+        timeline_(options.report),
+        progress_(out) {}
 
   int run() {
     if (timeline_.failed()) {
       out_ << fmt::format("cannot write the report {}\n", options_.report->string());
       return 2;
     }
+    std::optional<replay::Recording> recording;
+    if (options_.record) recording.emplace(engine_, input_, recordingSettings());
     if (!launchGame(engine_)) return 1;
     timeline_.add(0, "scene", fmt::format("\"name\":\"{}\"", engine_.activeSceneName()));
+    // A locked mission cannot be chosen: the ones before it are played first, as a player would.
+    const long long unlocked = std::max(1LL, readNumber(engine_, "store.unlockedLevels"));
+    const int first = static_cast<int>(std::min<long long>(options_.firstMission, unlocked));
+    total_ = options_.lastMission - first + 1;
     bool allWon = true;
-    for (int mission = options_.firstMission; mission <= options_.lastMission; ++mission) {
+    for (int mission = first; mission <= options_.lastMission; ++mission) {
+      const bool requested = mission >= options_.firstMission;
       MissionRow row = playMission(mission);
       allWon = allWon && row.won;
-      rows_.push_back(row);
-      out_ << fmt::format("mission {:2}: {} after {} tr{}, {:.1f} s, {} kills, {} coins\n",
-                          row.mission, row.won ? "won" : "lost", row.tries,
-                          row.tries == 1 ? "y" : "ies", row.gameTime, row.kills, row.coins);
+      ++done_;
+      progress_.clear();
+      out_ << fmt::format(
+          "mission {:2}: {} after {} tr{}, {:.1f} s, {} kills, {} coins{}\n", row.mission,
+          row.won ? "won" : "lost", row.tries, row.tries == 1 ? "y" : "ies", row.gameTime,
+          row.kills, row.coins,
+          requested ? "" : fmt::format(" (to unlock mission {})", options_.firstMission));
+      if (requested) rows_.push_back(row);
       if (!row.won) {
         // The later missions stay locked: they are lost without a try.
-        for (int later = mission + 1; later <= options_.lastMission; ++later)
+        for (int later = std::max(mission + 1, options_.firstMission);
+             later <= options_.lastMission; ++later)
           rows_.push_back({later, false, 0, 0, 0, 0, 0});
         break;
       }
     }
+    progress_.clear();
     printTable();
-    timeline_.finish(fmt::format("{} {} {}", readNumber(engine_, "store.currency"),
-                                 readNumber(engine_, "store.unlockedLevels"),
-                                 engine_.time().frameCount));
-    out_ << fmt::format("final state hash {:016x}\n", timeline_.hash());
+    const std::uint64_t hash = replay::stateHash(engine_);
+    timeline_.finish(hash);
+    out_ << fmt::format("final state hash {:016x}\n", hash);
+    if (recording)
+      if (auto error = recording->save(*options_.record, hash); !error.empty()) {
+        out_ << error << "\n";
+        return 2;
+      }
     return allWon ? 0 : 1;
   }
 
  private:
+  replay::ReplayHeader recordingSettings() const {
+    replay::ReplayHeader header;
+    header.source = "campaign";
+    header.seed = options_.seed;
+    header.frameTime = engine_.time().frameTime;
+    header.about = {{"missions", fmt::format("{}-{}", options_.firstMission, options_.lastMission)},
+                    {"mount", options_.mount}};
+    return header;
+  }
+
   void frame() {
     const auto started = std::chrono::steady_clock::now();
     engine_.runFrame();
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ++figures_.frames;
+    figures_.wallSeconds += spent;
+    figures_.simulatedSeconds += engine_.time().frameTime;
+    if (spent > figures_.heaviestFrameSeconds) {
+      figures_.heaviestFrameSeconds = spent;
+      figures_.heaviestFrame = figures_.frames;
+    }
     if (options_.realtime)
       std::this_thread::sleep_until(started +
                                     std::chrono::duration<double>(engine_.time().frameTime));
@@ -136,11 +186,28 @@ class Campaign {
       scene_ = engine_.activeSceneName();
       timeline_.add(engine_.time().realTime, "scene", fmt::format("\"name\":\"{}\"", scene_));
     }
+    if (options_.progressBar && progress_.due()) showProgress();
+  }
+
+  void showProgress() {
+    ProgressStatus status;
+    status.done = done_;
+    status.total = total_;
+    status.mission = mission_;
+    status.attempt = attempt_;
+    if (engine_.activeSceneName() == "GamePlay") {
+      status.objective = readText(engine_, "GamePlayManager.dialogScript.dialogText.text");
+      status.kills = readNumber(engine_, "GameConstants.enemyDeadCount");
+    } else {
+      status.objective = fmt::format("({})", engine_.activeSceneName());
+    }
+    status.gameTime = engine_.time().gameTime - missionStart_;
+    progress_.draw(status);
   }
 
   // A freshly loaded mission always opens with its objective box.
   bool inFreshMission() const {
-    return engine_.activeSceneName() == "GamePlay" && view_.position("ObjectiveOkButton");
+    return engine_.activeSceneName() == "GamePlay" && view_.shows("ObjectiveOkButton");
   }
 
   // Runs frames with the bot's decisions until the mission ends or the time is up.
@@ -154,19 +221,27 @@ class Campaign {
     return MissionState::Failed;
   }
 
+  // Presses on from the menus or an end screen into a fresh copy of the mission.
+  void reachMission() {
+    const double until = engine_.time().realTime + kMenuLimit;
+    while (!inFreshMission() && engine_.time().realTime < until && !engine_.hasQuit()) {
+      bot_.decide(engine_.activeSceneName());
+      frame();
+    }
+  }
+
   MissionRow playMission(int mission) {
     MissionRow row{mission};
+    mission_ = mission;
+    attempt_ = 1;
     bot_.aimFor(mission, options_.mount);
     const long long coinsBefore = readNumber(engine_, "store.currency");
     const long long adsBefore = adsShown(engine_);
     const double start = engine_.time().gameTime;
-    // From the menus (or the continue press of the last mission) into the mission.
-    const double menusUntil = engine_.time().realTime + kMenuLimit;
-    while (!inFreshMission() && engine_.time().realTime < menusUntil) {
-      bot_.decide(engine_.activeSceneName());
-      frame();
-    }
+    missionStart_ = start;
+    reachMission();
     for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
+      attempt_ = row.tries;
       timeline_.add(engine_.time().realTime, "mission start",
                     fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
       const MissionState state = playOnce(kMissionLimit);
@@ -181,11 +256,7 @@ class Campaign {
                     fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
       if (row.tries == options_.triesPerMission || !bot_.restart()) break;
       // The restart leaves through the loading panel into a fresh copy of the mission.
-      const double back = engine_.time().realTime + kMenuLimit;
-      while (!inFreshMission() && engine_.time().realTime < back) {
-        bot_.decide(engine_.activeSceneName());
-        frame();
-      }
+      reachMission();
     }
     row.tries = std::min(row.tries, options_.triesPerMission);
     row.gameTime = engine_.time().gameTime - start;
@@ -210,12 +281,20 @@ class Campaign {
   const CampaignOptions& options_;
   Engine& engine_;
   std::ostream& out_;
-  EngineControls controls_;
+  CampaignFigures& figures_;
+  replay::InputRecorder input_;
+  replay::RecordedControls controls_;
   EngineView view_;
   MissionBot bot_;
   Timeline timeline_;
+  ProgressLine progress_;
   std::string scene_;
   std::vector<MissionRow> rows_;
+  int total_ = 0;
+  int done_ = 0;
+  int mission_ = 0;
+  int attempt_ = 1;
+  double missionStart_ = 0;
 };
 
 }  // namespace
@@ -241,7 +320,7 @@ bool parseMissionRange(const std::string& text, int& first, int& last) {
   return true;
 }
 
-int runCampaign(const CampaignOptions& options, std::ostream& out) {
+int runCampaign(const CampaignOptions& options, std::ostream& out, CampaignFigures* figures) {
   if (options.firstMission < 1 || options.lastMission > 12 ||
       options.firstMission > options.lastMission) {
     out << "--missions must be a range within 1-12, such as 1-12 or 3-5\n";
@@ -271,7 +350,8 @@ int runCampaign(const CampaignOptions& options, std::ostream& out) {
     config.dataDir = dataDir;
     config.assetsDir = options.assetsDir;
     Engine engine(config);
-    status = Campaign(options, engine, out).run();
+    CampaignFigures ignored;
+    status = Campaign(options, engine, out, figures ? *figures : ignored).run();
     engine.quit();
   }
   if (temporary) {

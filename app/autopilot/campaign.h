@@ -15,16 +15,30 @@ struct CampaignOptions {
   std::uint64_t seed = 0;
   std::optional<std::filesystem::path> dataDir;  // none: a fresh temporary folder
   std::optional<std::filesystem::path> report;   // the JSON Lines timeline
+  std::optional<std::filesystem::path> record;   // a replay of the run (docs/replays.md)
   bool realtime = false;
+  // Redraw a progress bar in place (for a terminal) instead of only one line per mission.
+  bool progressBar = false;
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;
+};
+
+// What a campaign run cost: the simulated clock it covered against the wall clock it took.
+struct CampaignFigures {
+  long long frames = 0;
+  double simulatedSeconds = 0;  // the unscaled game clock, menus and frozen screens included
+  double wallSeconds = 0;       // spent in the frames themselves
+  double heaviestFrameSeconds = 0;
+  long long heaviestFrame = 0;  // its number, counted from the first frame
 };
 
 // "A-B" or "A", missions within 1-12, A not after B.
 bool parseMissionRange(const std::string& text, int& first, int& last);
 
 // `saddle-patrol campaign`: plays the requested missions from a fresh start through the player's
-// controls. Returns 0 only when every one was won.
-int runCampaign(const CampaignOptions& options, std::ostream& out);
+// controls. Missions before the first requested one that are still locked are played first to
+// unlock it. Returns 0 only when every requested one was won.
+int runCampaign(const CampaignOptions& options, std::ostream& out,
+                CampaignFigures* figures = nullptr);
 
 }  // namespace sp::autopilot

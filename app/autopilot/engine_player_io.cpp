@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
+#include "platform/packages/rider_controller.h"
 #include "platform/packages/rider_motor.h"
 #include "platform/packages/shooter_ai.h"
 #include "platform/packages/virtual_input.h"
@@ -19,14 +20,6 @@ const GameObject* visibleNamed(const Engine& engine, std::string_view name) {
   for (const auto& object : engine.objects())
     if (!object->destroyed() && object->activeInHierarchy() && object->name() == name)
       return object.get();
-  return nullptr;
-}
-
-// The rider the stick moves: the active player object that has a motor.
-const RiderMotor* activeMotor(const Engine& engine) {
-  for (GameObject* object : engine.findAllWithTag(kPlayerTag))
-    if (auto* motor = object->getComponent<RiderMotor>(); motor && motor->isActiveAndEnabled())
-      return motor;
   return nullptr;
 }
 
@@ -55,14 +48,28 @@ std::string EngineControls::click(const std::string& widget) {
   return button->click();
 }
 
+// The rider the stick moves: the active player object that has a motor.
+const RiderMotor* EngineView::activeMotor() const {
+  for (const GameObject* object : index_.tagged(kPlayerTag))
+    if (auto* motor = object->getComponent<RiderMotor>(); motor && motor->isActiveAndEnabled())
+      return motor;
+  return nullptr;
+}
+
 std::optional<glm::vec3> EngineView::riderPosition() const {
-  const RiderMotor* motor = activeMotor(engine_);
+  const RiderMotor* motor = activeMotor();
   if (!motor) return std::nullopt;
   return motor->gameObject().transform().position();
 }
 
+bool EngineView::riding() const {
+  const RiderMotor* motor = activeMotor();
+  const auto* rider = motor ? motor->getComponent<RiderController>() : nullptr;
+  return rider && rider->mounted();
+}
+
 glm::vec3 EngineView::cameraHeading() const {
-  const RiderMotor* motor = activeMotor(engine_);
+  const RiderMotor* motor = activeMotor();
   const GameObject* camera = motor ? motor->camera.get() : nullptr;
   if (!camera) return {0, 0, 1};
   glm::vec3 forward = camera->transform().forward();
@@ -71,15 +78,19 @@ glm::vec3 EngineView::cameraHeading() const {
   return glm::normalize(forward);
 }
 
+bool EngineView::shows(std::string_view name) const {
+  return index_.named(name) != nullptr;
+}
+
 std::optional<glm::vec3> EngineView::position(std::string_view name) const {
-  const GameObject* object = visibleNamed(engine_, name);
+  const GameObject* object = index_.named(name);
   if (!object) return std::nullopt;
   return object->transform().position();
 }
 
 std::vector<SeenObject> EngineView::tagged(std::string_view tag) const {
   std::vector<SeenObject> seen;
-  for (const GameObject* object : engine_.findAllWithTag(tag))
+  for (const GameObject* object : index_.tagged(tag))
     seen.push_back({object->name(), object->transform().position()});
   return seen;
 }
@@ -88,14 +99,17 @@ std::vector<SeenObject> EngineView::hostiles() const {
   std::vector<SeenObject> seen;
   for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"})
     for (const SeenObject& soldier : tagged(tag)) seen.push_back(soldier);
-  for (const ShooterAI* gunman : engine_.findObjectsOfType<ShooterAI>())
-    if (!gunman->isDead())
-      seen.push_back({gunman->gameObject().name(), gunman->gameObject().transform().position()});
+  const auto carriesGun = [](const GameObject& object) {
+    return !object.getComponents<ShooterAI>().empty();
+  };
+  for (const GameObject* object : index_.carrying("ShooterAI", carriesGun))
+    for (const ShooterAI* gunman : object->getComponents<ShooterAI>())
+      if (!gunman->isDead()) seen.push_back({object->name(), object->transform().position()});
   return seen;
 }
 
 std::optional<std::string> EngineView::text(std::string_view name) const {
-  const GameObject* object = visibleNamed(engine_, name);
+  const GameObject* object = index_.named(name);
   const Text* label = object ? object->getComponent<Text>() : nullptr;
   if (!label) return std::nullopt;
   return label->text;

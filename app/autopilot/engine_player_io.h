@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/autopilot/player_io.h"
+#include "app/autopilot/scene_index.h"
 
 namespace sp {
 class Engine;
-}
+class RiderMotor;
+}  // namespace sp
 
 namespace sp::autopilot {
 
@@ -24,9 +26,11 @@ class EngineControls : public PlayerControls {
 // A running game as the player sees it: only active objects, read and never changed.
 class EngineView : public PlayerView {
  public:
-  explicit EngineView(const Engine& engine) : engine_(engine) {}
+  explicit EngineView(const Engine& engine) : engine_(engine), index_(engine) {}
   std::optional<glm::vec3> riderPosition() const override;
+  bool riding() const override;
   glm::vec3 cameraHeading() const override;
+  bool shows(std::string_view name) const override;
   std::optional<glm::vec3> position(std::string_view name) const override;
   std::vector<SeenObject> tagged(std::string_view tag) const override;
   std::vector<SeenObject> hostiles() const override;
@@ -34,7 +38,10 @@ class EngineView : public PlayerView {
   double gameTime() const override;
 
  private:
+  const RiderMotor* activeMotor() const;
+
   const Engine& engine_;
+  mutable SceneIndex index_;  // what is on screen this frame; seeing changes nothing
 };
 
 }  // namespace sp::autopilot

@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -12,11 +13,17 @@ namespace sp::autopilot {
 namespace {
 
 constexpr const char* kShootButton = "RT";
-constexpr float kShootRange = 28.0f;  // inside a standing soldier's reach, inside the aim's 50
-constexpr float kCloseIn = 10.0f;     // near enough to a soldier: stay and keep facing him
-constexpr float kGoalRadius = 0.4f;   // deep enough inside a goal volume to set it off
-constexpr float kWestEdge = -38.0f;   // the chained loads stand further west
-constexpr float kEastEdge = 48.0f;    // the river starts further east
+constexpr float kShootRange = 28.0f;      // inside a standing soldier's reach, inside the aim's 50
+constexpr float kCloseIn = 10.0f;         // near enough to a soldier: stay and keep facing him
+constexpr float kGoalRadius = 0.4f;       // deep enough inside a goal volume to set it off
+constexpr float kWestEdge = -38.0f;       // the chained loads stand further west
+constexpr float kEastEdge = 48.0f;        // the river starts further east
+constexpr float kTieWindow = 1.5f;        // soldiers or goals this much further count as as near
+constexpr float kDismountWithin = 40.0f;  // a soldier this near: fight him on foot
+constexpr float kMountBeyond = 60.0f;     // every soldier further: the horse may carry the rider
+constexpr float kRideFrom = 25.0f;        // a goal further than this is worth the saddle
+constexpr float kHorseReach = 3.5f;       // inside the 4 units the horse can be mounted from
+constexpr double kMountPause = 1.0;       // game seconds between mount taps: never hammer it
 constexpr std::array<const char*, 5> kGoalTags = {"Action", "Barrel", "Finish", "Metal", "dialog"};
 
 glm::vec3 onSafeGround(glm::vec3 point) {
@@ -34,7 +41,7 @@ void MissionBot::aimFor(int mission, int mount) {
   mission_ = mission;
   mount_ = mount;
   mountPresses_ = 0;
-  mountPressed_ = false;
+  lastMountTap_ = -1e9;
 }
 
 MissionState MissionBot::decide(const std::string& scene) {
@@ -77,50 +84,43 @@ void MissionBot::menus(const std::string& scene) {
 }
 
 MissionState MissionBot::play() {
-  if (view_.position("NextBtn") || view_.position("CompleteRestartButton")) {
+  if (view_.shows("NextBtn") || view_.shows("CompleteRestartButton")) {
     pilot_.release();
     shoot(false);
     return MissionState::Won;
   }
-  if (view_.position("FailRestartButton") || view_.position("GameOverHomeButton")) {
+  if (view_.shows("FailRestartButton") || view_.shows("GameOverHomeButton")) {
     pilot_.release();
     shoot(false);
     return MissionState::Failed;
   }
   if (tap("ObjectiveOkButton") || tap("RateLaterButton")) return MissionState::Playing;
-  // A vehicle to catch runs faster than the rider on foot: get in the saddle for the chase.
-  // The button may stay up in the saddle, so it is pressed once a try.
-  if (!mountPressed_ && !view_.tagged("dialog").empty() && tap("MountButton")) {
-    mountPressed_ = true;
-    return MissionState::Playing;
-  }
   const auto rider = view_.riderPosition();
   if (!rider) return MissionState::Playing;
 
   // The nearest soldier in sight comes first; then the newest goal.
-  std::optional<glm::vec3> soldier;
   float soldierDistance = std::numeric_limits<float>::max();
-  for (const SeenObject& seen : view_.hostiles())
-    if (const float d = flatDistance(seen.position, *rider); d < soldierDistance) {
-      soldier = seen.position;
-      soldierDistance = d;
-    }
-  std::optional<glm::vec3> goal;
-  float goalDistance = std::numeric_limits<float>::max();
+  const auto soldier = pick(view_.hostiles(), *rider, soldierChoice_, soldierDistance);
+  std::vector<SeenObject> goals;
   for (const char* tag : kGoalTags)
-    for (const SeenObject& seen : view_.tagged(tag))
-      if (const float d = flatDistance(seen.position, *rider); d < goalDistance) {
-        goal = seen.position;
-        goalDistance = d;
-      }
+    for (SeenObject& seen : view_.tagged(tag)) goals.push_back(std::move(seen));
+  float goalDistance = std::numeric_limits<float>::max();
+  const auto goal = pick(goals, *rider, goalChoice_, goalDistance);
+  // A vehicle to catch (its catch zone) runs faster than the rider on foot.
+  const bool chase = !view_.tagged("dialog").empty();
+  if (changeMount(*rider, soldier ? std::optional(soldierDistance) : std::nullopt,
+                  goal ? std::optional(goalDistance) : std::nullopt, chase)) {
+    pilot_.release();
+    return MissionState::Playing;
+  }
 
   if (soldier && (soldierDistance < kShootRange * 1.5f || !goal)) {
     shoot(soldierDistance < kShootRange);
     if (soldierDistance > kCloseIn) {
-      pilot_.steerTo(onSafeGround(*soldier), kCloseIn);
+      pilot_.steerTo(onSafeGround(soldier->position), kCloseIn);
     } else {
       // Close enough: a slow step toward him keeps the rider facing him.
-      const glm::vec2 stick = stickToward(*rider, *soldier, view_.cameraHeading()) * 0.05f;
+      const glm::vec2 stick = stickToward(*rider, soldier->position, view_.cameraHeading()) * 0.05f;
       controls_.setAxis("Horizontal", stick.x);
       controls_.setAxis("Vertical", stick.y);
     }
@@ -128,14 +128,61 @@ MissionState MissionBot::play() {
   }
   shoot(false);
   if (goal)
-    pilot_.steerTo(onSafeGround(*goal), kGoalRadius);
+    pilot_.steerTo(onSafeGround(goal->position), kGoalRadius);
   else
     pilot_.release();
   return MissionState::Playing;
 }
 
+std::optional<SeenObject> MissionBot::pick(const std::vector<SeenObject>& seen,
+                                           const glm::vec3& rider, std::string& last,
+                                           float& distance) {
+  float nearest = std::numeric_limits<float>::max();
+  for (const SeenObject& one : seen) nearest = std::min(nearest, flatDistance(one.position, rider));
+  std::vector<const SeenObject*> candidates;
+  for (const SeenObject& one : seen)
+    if (flatDistance(one.position, rider) <= nearest + kTieWindow) candidates.push_back(&one);
+  if (candidates.empty()) {
+    last.clear();
+    return std::nullopt;
+  }
+  const SeenObject* chosen = nullptr;
+  for (const SeenObject* one : candidates)
+    if (one->name == last) chosen = one;
+  if (!chosen) {
+    std::size_t index = 0;
+    if (candidates.size() > 1)
+      index = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random_);
+    chosen = candidates[index];
+  }
+  last = chosen->name;
+  distance = flatDistance(chosen->position, rider);
+  return *chosen;
+}
+
+bool MissionBot::changeMount(const glm::vec3& rider, std::optional<float> soldierDistance,
+                             std::optional<float> goalDistance, bool chase) {
+  if (view_.gameTime() - lastMountTap_ < kMountPause) return false;
+  const bool riding = view_.riding();
+  bool wantRiding = riding;
+  if (riding) {
+    wantRiding = !soldierDistance || *soldierDistance >= kDismountWithin;
+  } else {
+    const auto horse = view_.position("Horse");
+    const bool horseNear = horse && flatDistance(*horse, rider) < kHorseReach;
+    const bool soldiersFar = !soldierDistance || *soldierDistance > kMountBeyond;
+    wantRiding = horseNear && soldiersFar && (chase || (goalDistance && *goalDistance > kRideFrom));
+  }
+  if (wantRiding == riding) return false;
+  // In the saddle the riding controls offer the dismount; where they do not show, the on-foot
+  // mount button that stayed up toggles it as well.
+  const bool tapped = riding ? tap("DismountButton") || tap("MountButton") : tap("MountButton");
+  if (tapped) lastMountTap_ = view_.gameTime();
+  return tapped;
+}
+
 bool MissionBot::restart() {
-  mountPressed_ = false;
+  lastMountTap_ = -1e9;
   return tap("FailRestartButton") || tap("GameOverHomeButton");
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/player_io.h"
 #include "app/autopilot/steering.h"
@@ -13,12 +17,14 @@ enum class MissionState { Playing, Won, Failed };
 // Plays the screens as a player does, one decision a frame: presses through the menus to the
 // chosen mount and mission, dismisses the objective box, rides toward the newest goal or the
 // nearest soldier in sight, holds the shoot button while one is in range, and keeps out of the
-// river and the chained loads. It sees the game only through `view` and acts only through
+// river and the chained loads. It rides the horse for long ways and chases and gets off to
+// fight on foot. Between soldiers or goals about equally near it picks one at random, from its
+// own draws seeded by `seed`. It sees the game only through `view` and acts only through
 // `controls`.
 class MissionBot {
  public:
-  MissionBot(PlayerControls& controls, const PlayerView& view)
-      : controls_(controls), view_(view), pilot_(controls, view) {}
+  MissionBot(PlayerControls& controls, const PlayerView& view, std::uint64_t seed = 0)
+      : controls_(controls), view_(view), pilot_(controls, view), random_(seed) {}
 
   // The mission and mount to go for from the menus.
   void aimFor(int mission, int mount);
@@ -30,9 +36,19 @@ class MissionBot {
   bool carryOn();
 
  private:
-  bool tap(const std::string& widget) { return controls_.click(widget).empty(); }
+  // Taps the button when it shows; false when it is not there.
+  bool tap(const std::string& widget) {
+    return view_.shows(widget) && controls_.click(widget).empty();
+  }
   void shoot(bool on);
   MissionState play();
+  // Gets on or off the horse when the way ahead calls for it; true when it tapped.
+  bool changeMount(const glm::vec3& rider, std::optional<float> soldierDistance,
+                   std::optional<float> goalDistance, bool chase);
+  // The nearest of `seen`, or one about as near chosen at random; keeps the last choice while
+  // it is still among the nearest.
+  std::optional<SeenObject> pick(const std::vector<SeenObject>& seen, const glm::vec3& rider,
+                                 std::string& last, float& distance);
   void menus(const std::string& scene);
 
   PlayerControls& controls_;
@@ -45,7 +61,9 @@ class MissionBot {
   bool left_ = false;
   bool levelsChosen_ = false;
   bool shooting_ = false;
-  bool mountPressed_ = false;
+  double lastMountTap_ = -1e9;  // game clock of the last mount or dismount tap
+  std::string soldierChoice_, goalChoice_;
+  std::mt19937_64 random_;
 };
 
 }  // namespace sp::autopilot

@@ -35,8 +35,12 @@ class PlayerView {
   virtual ~PlayerView() = default;
   // The rider the player plays (or the horse under it); none while no rider is in play.
   virtual std::optional<glm::vec3> riderPosition() const = 0;
+  // Whether the rider sits on the horse.
+  virtual bool riding() const = 0;
   // Where the camera looks, flat on the ground: the stick's "up".
   virtual glm::vec3 cameraHeading() const = 0;
+  // Whether an object of that name is on screen.
+  virtual bool shows(std::string_view name) const = 0;
   // The position of the visible object of that name.
   virtual std::optional<glm::vec3> position(std::string_view name) const = 0;
   // The visible objects carrying `tag`.

@@ -11,6 +11,9 @@
 #include "app/ad_faults.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
+#include "app/replay/input_recorder.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/state_hash.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_frame.h"
@@ -34,6 +37,7 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;
   std::vector<window::ScriptedPlayer::Click> clicks;
   std::vector<window::ScriptedPlayer::Key> keys;
+  std::optional<std::string> record;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -67,6 +71,17 @@ int runWindow(const WindowOptions& options) {
   window::WidgetLayer widgets;
   window::FrameDrawers drawers{gl, shapes, widgets, input};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
+  replay::InputRecorder door(engine);
+  std::optional<replay::Recording> recording;
+  if (options.record) {
+    replay::ReplayHeader settings;
+    settings.source = "window";
+    settings.seed = options.game.seed;
+    settings.frameTime = config.frameTime;
+    settings.offline = options.game.offline;
+    settings.adFaults = options.game.adFaults;
+    recording.emplace(engine, door, std::move(settings));
+  }
   if (!launchGame(engine)) return 1;
 
   std::vector<bool> shot(options.screenshots.size(), false);
@@ -101,7 +116,7 @@ int runWindow(const WindowOptions& options) {
     }
     gl.present();
 
-    input.feed(engine);
+    input.feed(engine, door);
     engine.runFrame();
     audio.play(window::tonesOf(engine));
     // Vsync paces the frames where the display honours it; the sleep covers the ones that do not.
@@ -114,6 +129,13 @@ int runWindow(const WindowOptions& options) {
   for (std::size_t i = 0; i < shot.size(); ++i)
     if (!shot[i])
       logError("Window: no screenshot {}: the run ended first", options.screenshots[i].second);
+  if (recording) {
+    const std::uint64_t hash = replay::stateHash(engine);
+    if (auto failure = recording->save(*options.record, hash); !failure.empty())
+      logError("--record {}: {}", *options.record, failure);
+    else
+      logInfo("Replay written to {} (final state hash {:016x})", *options.record, hash);
+  }
   if (!engine.hasQuit()) engine.quit();
   logInfo("Ran {} frames, {:.2f} s of game time", engine.time().frameCount, engine.time().gameTime);
   return 0;
@@ -150,6 +172,8 @@ int runWindowCommandLine(int argc, char** argv) {
                  "Hold the key NAME (an SDL key name: W, Space, E, Escape) from SECONDS for "
                  "HELD seconds (repeatable)")
       ->type_name("SECONDS NAME HELD");
+  app.add_option("--record", options.record,
+                 "Write a replay of the run to FILE (saddle-patrol replay FILE plays it)");
   app.add_flag("--unpaced", options.unpaced, "Run frames as fast as drawing allows (tests)");
   try {
     app.parse(argc, argv);

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/autopilot/engine_player_io.h"
+#include "app/replay/input_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hold_control.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
-#include "platform/packages/virtual_input.h"
 #include "platform/sdk/primary_ad_network.h"
 #include "platform/sdk/secondary_ad_network.h"
 
@@ -125,8 +124,7 @@ glm::vec2 WindowInput::keyboardStick() const {
   return glm::length(stick) > 1 ? glm::normalize(stick) : stick;
 }
 
-void WindowInput::feed(Engine& engine) {
-  VirtualInput& virtualInput = VirtualInput::of(engine);
+void WindowInput::feed(Engine& engine, replay::InputRecorder& door) {
   glm::vec2 stick = keyboardStick();
   glm::vec2 aim = mouseMotion_ * kMouseAxisPerPixel;
   bool fire = fireHeld_ || keysHeld_.count(SDLK_SPACE) > 0;
@@ -147,32 +145,31 @@ void WindowInput::feed(Engine& engine) {
   // The on-screen stick, while a finger or the mouse drags it, overrides the keys.
   bool dragged = false;
   for (const StickDrag& drag : stickDrags_) {
-    virtualInput.setAxis(drag.horizontal, drag.value.x);
-    virtualInput.setAxis(drag.vertical, drag.value.y);
+    door.setAxis(drag.horizontal, drag.value.x);
+    door.setAxis(drag.vertical, drag.value.y);
     dragged = dragged || (drag.horizontal == "Horizontal" && drag.vertical == "Vertical");
   }
   if (!dragged) {
-    virtualInput.setAxis("Horizontal", std::clamp(stick.x, -1.0f, 1.0f));
-    virtualInput.setAxis("Vertical", std::clamp(stick.y, -1.0f, 1.0f));
+    door.setAxis("Horizontal", std::clamp(stick.x, -1.0f, 1.0f));
+    door.setAxis("Vertical", std::clamp(stick.y, -1.0f, 1.0f));
   }
 
   if (fire) screenButtons_.insert(kShootButton);
   for (const std::string& name : screenButtons_)
-    if (!screenButtonsBefore_.count(name)) virtualInput.pressButton(name);
+    if (!screenButtonsBefore_.count(name)) door.pressButton(name);
   for (const std::string& name : screenButtonsBefore_)
-    if (!screenButtons_.count(name)) virtualInput.releaseButton(name);
+    if (!screenButtons_.count(name)) door.releaseButton(name);
   screenButtonsBefore_ = std::move(screenButtons_);
   screenButtons_.clear();
 
   // The mouse's axes are the device's own: the virtual input reads them where it has none set,
   // and the free-fly camera reads them directly.
-  Input& raw = engine.input();
-  raw.setAxis("Mouse X", aim.x);
-  raw.setAxis("Mouse Y", aim.y);
-  raw.setAxis("Mouse ScrollWheel", wheel_ * 0.1f);
-  if (escapeTapped_) raw.tapKey("escape");
-  if (pointerHeld_ && !raw.pointer(0)) raw.pressPointer(0);
-  if (!pointerHeld_ && raw.pointer(0)) raw.releasePointer(0);
+  door.setDeviceAxis("Mouse X", aim.x);
+  door.setDeviceAxis("Mouse Y", aim.y);
+  door.setDeviceAxis("Mouse ScrollWheel", wheel_ * 0.1f);
+  if (escapeTapped_) door.tapKey("escape");
+  if (pointerHeld_) door.pressPointer(0);
+  if (!pointerHeld_) door.releasePointer(0);
   std::vector<Touch> touches;
   int id = 0;
   for (const auto& [finger, position] : fingers_) {
@@ -181,10 +178,10 @@ void WindowInput::feed(Engine& engine) {
       touch.deltaPosition = position - before->second;
     touches.push_back(touch);
   }
-  raw.setTouches(std::move(touches));
+  door.setTouches(touches);
   fingersBefore_ = fingers_;
 
-  runWidgetInput(engine);
+  runWidgetInput(engine, door);
   stickDrags_.clear();
   mouseMotion_ = {0, 0};
   wheel_ = 0;
@@ -192,37 +189,41 @@ void WindowInput::feed(Engine& engine) {
 }
 
 // Presses, holds and drags of the on-screen widgets, as a finger or the mouse gave them.
-void WindowInput::runWidgetInput(Engine& engine) {
+void WindowInput::runWidgetInput(Engine& engine, replay::InputRecorder& door) {
   for (const Hold& hold : holds_)
     if (auto control = hold.control.lock()) {
-      const std::string error = hold.down ? control->pointerDown() : control->pointerUp();
+      GameObject& object = control->gameObject();
+      const std::string error = hold.down ? door.hold(object) : door.letGo(object);
       if (!error.empty()) logInfo("Window: {}", error);
     }
   holds_.clear();
   for (const Slide& slide : slides_)
-    if (auto slider = slide.slider.lock()) slider->setValue(slide.value);
+    if (auto slider = slide.slider.lock()) door.slide(slider->gameObject(), slide.value);
   slides_.clear();
   if (closeAd_) {
+    // The ad's own screen, outside the game: the networks hear of it directly.
     closeAd_ = false;
     auto* primary = engine.findSystem<PrimaryAdNetwork>();
     auto* secondary = engine.findSystem<SecondaryAdNetwork>();
     if ((primary && primary->closeShowingAd()) || (secondary && secondary->closeShowingAd()))
       logInfo("Window: closed the full-screen ad before its end");
   }
-  autopilot::EngineControls controls(engine);
   if (mountKey_) {
     // The mount key: whichever of the mount and dismount buttons is showing.
     mountKey_ = false;
-    const bool mountShown = controls.click("MountButton").empty();
-    if (mountShown || controls.click("DismountButton").empty())
+    const bool mountShown = door.clickNamed("MountButton").empty();
+    if (mountShown || door.clickNamed("DismountButton").empty())
       logInfo("Window: pressed \"{}\"", mountShown ? "MountButton" : "DismountButton");
   }
   for (const Tap& tap : taps_) {
     std::string error;
-    if (auto button = tap.button.lock())
-      error = button->click();
-    else
-      error = controls.click(tap.name);
+    if (auto button = tap.button.lock()) {
+      // A click may replace the scene the button lives in; keep it alive until it is over.
+      const auto object = button->gameObject().shared_from_this();
+      error = door.click(*object);
+    } else {
+      error = door.clickNamed(tap.name);
+    }
     if (error.empty())
       logInfo("Window: pressed \"{}\"", tap.name);
     else

@@ -17,13 +17,17 @@ class HoldControl;
 class Slider;
 }  // namespace sp
 
+namespace sp::replay {
+class InputRecorder;
+}
+
 namespace sp::window {
 
 // Turns what the person at the window does (keyboard, mouse, gamepad, fingers and the on-screen
-// controls) into the engine's input, once per frame in feed(): the stick goes to the virtual
-// input's axes, shooting to its "RT" button, taps to the buttons' clicks, and the mouse's axes,
-// the back key, the pointer and the fingers to the engine's raw input, which the game reads for
-// them. feed() is the one place input enters the game, so a recorder can hook there.
+// controls) into the game's input, once per frame in feed(), all through the replay's input door:
+// the stick goes to the virtual input's axes, shooting to its "RT" button, taps to the buttons'
+// clicks, and the mouse's axes, the back key, the pointer and the fingers to the device's input,
+// which the game reads for them.
 class WindowInput {
  public:
   // `mouseOnWidgets`, `keyboardOnWidgets`: the on-screen widgets have them, the game does not.
@@ -43,7 +47,8 @@ class WindowInput {
   void closeAd();  // the full-screen ad's close or skip button
   void slide(std::weak_ptr<Slider> slider, float value);
 
-  void feed(Engine& engine);
+  // Hands this frame's input to the game through `door`, which records it when asked.
+  void feed(Engine& engine, replay::InputRecorder& door);
 
  private:
   struct StickDrag {
@@ -65,7 +70,7 @@ class WindowInput {
   };
 
   glm::vec2 keyboardStick() const;
-  void runWidgetInput(Engine& engine);
+  void runWidgetInput(Engine& engine, replay::InputRecorder& door);
   void openGamepads();
 
   std::set<SDL_Keycode> keysHeld_;

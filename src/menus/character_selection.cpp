@@ -117,11 +117,11 @@ void CharacterSelection::unlock(const Mount& mount) {
     return;
   }
   toggleCongrats(true);
+  // The key first: the payment's save then writes the two together.
+  store.setInt(*mount.key, 1);
   const int balance = addCoins(store, -mount.price);
   if (Text* label = need(currencyCount, *this, "currencyCount"))
     label->text = std::to_string(balance);
-  store.setInt(*mount.key, 1);
-  store.save();
   showAvailable();
 }
 

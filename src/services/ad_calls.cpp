@@ -82,11 +82,6 @@ void AdCalls::onStart() {
   InitializeAds();
 }
 
-void AdCalls::onDestroyed() {
-  if (appStateToken_) primary().RemoveAppStateHandler(*appStateToken_);
-  appStateToken_.reset();
-}
-
 void AdCalls::useTestUnits() {
   const auto& units = PrimaryAdNetwork::testUnits();
   Primary_Interstitial_Android = units.interstitial;
@@ -154,15 +149,11 @@ void AdCalls::InitializePrimaryAds() {
 }
 
 void AdCalls::InitializeWithTimeDelay() {
-  startRoutine(delayedStart());
+  // An attempt that is pending already serves this request too.
+  if (!initializedCalled) startRoutine(delayedStart());
 }
 
 Routine AdCalls::delayedStart() {
-  if (initializedCalled) {
-    // An attempt is pending already: this request joins it.
-    co_await WaitRealSeconds{0};
-    co_return;
-  }
   initializedCalled = true;
   co_await WaitRealSeconds{kRetrySeconds};
   initializedCalled = false;

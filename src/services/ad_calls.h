@@ -85,6 +85,7 @@ class AdCalls : public Component,
   void ShowBanner();
   void showSecondaryInterstitial();
   bool IsAppOpenAdAvailable() const;
+  // Nothing registers it for the device's foreground and background changes, so it never runs.
   void OnAppStateChanged(AppState state);
 
   // ---- the steps of start-up and loading
@@ -119,7 +120,6 @@ class AdCalls : public Component,
 
   void onCreated() override;
   void onStart() override;
-  void onDestroyed() override;
   static void describe(TypeBuilder<AdCalls>& t);
   static void resetStatics();
   // Makes the ad facade reach the live ad manager (done once when the program starts).
@@ -142,7 +142,6 @@ class AdCalls : public Component,
   Routine delayedStart();
 
   bool duplicate_ = false;
-  std::optional<int> appStateToken_;  // never registered; removed on destruction if it were
 };
 
 }  // namespace sp

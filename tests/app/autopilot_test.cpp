@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
 #include "app/autopilot/campaign.h"
 #include "app/autopilot/engine_player_io.h"
+#include "app/autopilot/mission_bot.h"
+#include "app/autopilot/progress_line.h"
 #include "app/autopilot/steering.h"
 #include "mission/dialog_script.h"
 #include "platform/engine/engine.h"
@@ -39,15 +42,28 @@ class RecordingControls : public PlayerControls {
 class FixedView : public PlayerView {
  public:
   std::optional<glm::vec3> riderPosition() const override { return rider; }
+  bool riding() const override { return onHorse; }
   glm::vec3 cameraHeading() const override { return heading; }
-  std::optional<glm::vec3> position(std::string_view) const override { return std::nullopt; }
-  std::vector<SeenObject> tagged(std::string_view) const override { return {}; }
-  std::vector<SeenObject> hostiles() const override { return {}; }
+  bool shows(std::string_view name) const override { return objects.count(name) > 0; }
+  std::optional<glm::vec3> position(std::string_view name) const override {
+    const auto it = objects.find(name);
+    return it == objects.end() ? std::nullopt : std::optional(it->second);
+  }
+  std::vector<SeenObject> tagged(std::string_view tag) const override {
+    const auto it = tags.find(tag);
+    return it == tags.end() ? std::vector<SeenObject>{} : it->second;
+  }
+  std::vector<SeenObject> hostiles() const override { return soldiers; }
   std::optional<std::string> text(std::string_view) const override { return std::nullopt; }
-  double gameTime() const override { return 0; }
+  double gameTime() const override { return clock; }
 
   std::optional<glm::vec3> rider = glm::vec3(0.0f);
   glm::vec3 heading{0, 0, 1};
+  bool onHorse = false;
+  double clock = 0;
+  std::map<std::string, glm::vec3, std::less<>> objects;
+  std::map<std::string, std::vector<SeenObject>, std::less<>> tags;
+  std::vector<SeenObject> soldiers;
 };
 
 struct StickCase {
@@ -201,6 +217,109 @@ TEST(Campaign, WinsTheFirstMissionsFromAFreshStartTheSameWayTwice) {
   EXPECT_NE(first.str().find("3        won"), std::string::npos) << first.str();
   const auto hashOf = [](const std::string& text) { return text.substr(text.rfind("hash")); };
   EXPECT_EQ(hashOf(first.str()), hashOf(second.str()));
+}
+
+// Which of two soldiers the bot went for, from the way it pushed the stick.
+std::string targetOf(std::uint64_t seed, int frames) {
+  RecordingControls controls;
+  FixedView view;
+  view.soldiers = {{"West", {-10, 0, 20}}, {"East", {10, 0, 20}}};
+  MissionBot bot(controls, view, seed);
+  std::string target;
+  for (int i = 0; i < frames; ++i) {
+    bot.decide("GamePlay");
+    const std::string now = controls.axes["Horizontal"] < 0 ? "West" : "East";
+    if (!target.empty() && now != target) return "changed its mind";
+    target = now;
+  }
+  return target;
+}
+
+TEST(MissionBot, TheSeedBreaksTiesBetweenSoldiersAndTheChoiceSticks) {
+  std::set<std::string> chosen;
+  for (std::uint64_t seed = 0; seed < 16; ++seed) {
+    const std::string target = targetOf(seed, 20);
+    EXPECT_EQ(target, targetOf(seed, 20)) << "seed " << seed << " chose differently twice";
+    chosen.insert(target);
+  }
+  EXPECT_EQ(chosen, (std::set<std::string>{"East", "West"}));
+
+  // A clearly nearer soldier is always the one, whatever the seed.
+  for (std::uint64_t seed = 0; seed < 4; ++seed) {
+    RecordingControls controls;
+    FixedView view;
+    view.soldiers = {{"Far", {-10, 0, 20}}, {"Near", {5, 0, 10}}};
+    MissionBot bot(controls, view, seed);
+    bot.decide("GamePlay");
+    EXPECT_GT(controls.axes["Horizontal"], 0.0f) << seed;
+    EXPECT_EQ(controls.pressed, std::vector<std::string>{"RT"}) << "shoots within range";
+  }
+}
+
+TEST(MissionBot, RidesForALongWayAndGetsOffToFight) {
+  RecordingControls controls;
+  FixedView view;
+  view.objects = {{"Horse", {2.5f, 0, 0}}, {"MountButton", {0, 0, 0}}};
+  view.tags["Action"] = {{"Gate", {0, 0, 60}}};
+  MissionBot bot(controls, view);
+  bot.decide("GamePlay");
+  EXPECT_EQ(controls.clicked, std::vector<std::string>{"MountButton"});
+
+  // In the saddle with a soldier near: off the horse, through the riding controls.
+  view.onHorse = true;
+  view.objects = {{"DismountButton", {0, 0, 0}}, {"MountButton", {0, 0, 0}}};
+  view.soldiers = {{"Guard", {0, 0, 30}}};
+  bot.decide("GamePlay");
+  EXPECT_EQ(controls.clicked.size(), 1u) << "no second tap within a second";
+  view.clock = 1.5;
+  bot.decide("GamePlay");
+  EXPECT_EQ(controls.clicked.back(), "DismountButton");
+
+  // On foot near the horse, but a short way or a soldier in reach: stays on foot.
+  view.onHorse = false;
+  view.clock = 5;
+  view.objects = {{"Horse", {2.5f, 0, 0}}, {"MountButton", {0, 0, 0}}};
+  view.tags["Action"] = {{"Gate", {0, 0, 10}}};
+  view.soldiers.clear();
+  bot.decide("GamePlay");
+  view.tags["Action"] = {{"Gate", {0, 0, 60}}};
+  view.soldiers = {{"Guard", {0, 0, 50}}};
+  bot.decide("GamePlay");
+  EXPECT_EQ(controls.clicked.size(), 2u);
+}
+
+TEST(ProgressLine, ShowsTheCampaignAndTheMissionOnOneLine) {
+  ProgressStatus status;
+  status.done = 3;
+  status.total = 12;
+  status.mission = 4;
+  status.objective = "Stop the\nrobbers";
+  status.gameTime = 12.34;
+  status.kills = 1;
+  EXPECT_EQ(progressText(status),
+            "[###.........] 3/12 mission 4: Stop the robbers | 12.3 s, 1 kill");
+  status.attempt = 2;
+  status.objective = std::string(60, 'x');
+  status.kills = 0;
+  status.done = 12;
+  EXPECT_EQ(progressText(status, 10),
+            "[############] 12/12 mission 4 (try 2): xxxxxxx... | 12.3 s, 0 kills");
+  status.total = 0;  // nothing to play: an empty bar, no division by zero
+  status.done = 0;
+  EXPECT_EQ(progressText(status, 10).substr(0, 15), "[............] ");
+}
+
+TEST(Campaign, ALockedFirstMissionIsUnlockedByPlayingTheOnesBefore) {
+  CampaignOptions options;
+  options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
+  options.firstMission = 2;
+  options.lastMission = 2;
+  std::ostringstream out;
+  EXPECT_EQ(runCampaign(options, out), 0) << out.str();
+  EXPECT_NE(out.str().find("mission  1: won after 1 try"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("(to unlock mission 2)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("2        won"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("1        won"), std::string::npos) << "only the asked-for rows";
 }
 
 TEST(Campaign, MissionRangesAreReadStrictly) {

@@ -195,16 +195,17 @@ TEST_F(StoreRecoveryTest, FailedSaveKeepsChangesForTheNextSave) {
   ASSERT_TRUE(store.save());
   store.setInt("later", 2);
   store.deleteKey("kept");
-  // A folder where SQLite wants its journal makes every write fail, even for root.
-  const auto journal = std::filesystem::path(storeFile().string() + "-journal");
-  std::filesystem::create_directory(journal);
+  // Another program holding the file's write lock makes the save fail once the wait for it ends.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(storeFile().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   clearLog();
   EXPECT_FALSE(store.save());
   EXPECT_TRUE(logContains("Saving the key-value store"));
   EXPECT_TRUE(store.hasPendingChanges());
   EXPECT_EQ(saves, 1);
 
-  std::filesystem::remove(journal);
+  sqlite3_close_v2(holder);  // ends its transaction without a change
   {
     KeyValueStore onDisk(dir.path());
     EXPECT_EQ(onDisk.getInt("kept"), 1);

@@ -2,7 +2,7 @@
 # Plays a short path in the window under Xvfb with software OpenGL: the loading screen, the main
 # menu (closing the app-open ad and the daily rewards on the way), a mount, the mode and mission choice, then a few
 # seconds of riding in mission 1. Checks that every scripted click reached its button and that
-# the screenshots show a picture.
+# the screenshots show a picture; then records a shorter run and plays its replay headless.
 # Usage: scripted_path.sh SADDLE_PATROL OUTPUT_DIR. Exits 77 (skipped) without xvfb-run.
 set -euo pipefail
 game=$1
@@ -51,5 +51,21 @@ for picture in main_menu mount_selection mission; do
   fi
 done
 grep -q "\[error\]" "$log" && { grep "\[error\]" "$log"; status=1; }
+# A recorded window run plays back headless to the same end.
+replay_data=$(mktemp -d)
+trap 'rm -rf "$data" "$replay_data"' EXIT
+LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" play --data-dir "$replay_data" --unpaced --seconds 24 --record "$out/path.replay" \
+  --click-at 15 SkipButton --click-at 16.8 CloseRewardsButton --click-at 17.2 PlayButton \
+  --key-at 22 W 1 >"$out/record.log" 2>&1 || {
+  cat "$out/record.log"
+  echo "the recorded window run failed"
+  status=1
+}
+if ! "$game" replay "$out/path.replay" >"$out/replay.log" 2>&1; then
+  cat "$out/replay.log"
+  echo "the window run's replay did not end where the run did"
+  status=1
+fi
 [ $status -eq 0 ] && echo "window path played; screenshots in $out"
 exit $status

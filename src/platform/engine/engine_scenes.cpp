@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -11,7 +14,9 @@
 namespace sp {
 namespace {
 
+// A background load moves one step a frame; at the last it waits to be allowed to activate.
 constexpr float kLoadProgressSteps[] = {0.3f, 0.6f, 0.9f};
+constexpr float kReadyToActivate = kLoadProgressSteps[std::size(kLoadProgressSteps) - 1];
 
 // Names reach the loader from scene data and code alike; none may point outside its folder.
 bool checkAssetName(std::string_view what, const std::string& name) {
@@ -160,14 +165,9 @@ void Engine::advanceBackgroundLoads() {
   for (std::size_t i = 0; i < backgroundLoads_.size(); ++i) {
     auto operation = backgroundLoads_[i];
     if (operation->isDone) continue;
-    if (operation->progress < 0.9f) {
-      float next = kLoadProgressSteps[0];
-      for (float step : kLoadProgressSteps)
-        if (step > operation->progress) {
-          next = step;
-          break;
-        }
-      operation->progress = next;
+    if (operation->progress < kReadyToActivate) {
+      operation->progress = *std::upper_bound(std::begin(kLoadProgressSteps),
+                                              std::end(kLoadProgressSteps), operation->progress);
       continue;
     }
     if (!operation->allowSceneActivation) continue;

@@ -61,13 +61,17 @@ int SceneLayout::newScope() {
 void SceneLayout::addDocument(const nlohmann::json& document, const std::string& label) {
   const int file = newFile(label, std::filesystem::path(label).parent_path());
   const int scope = newScope();
-  if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
-    return;
-  }
+  if (!checkObjectList(document, label)) return;
   addList(document["objects"], -1, file, scope);
   linkParents(file, 0);
   finish();
+}
+
+bool SceneLayout::checkObjectList(const nlohmann::json& document, const std::string& label) {
+  if (document.is_object() && document.contains("objects") && document["objects"].is_array())
+    return true;
+  problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
+  return false;
 }
 
 int SceneLayout::addTemplate(const std::string& name) {
@@ -116,17 +120,23 @@ int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, in
   object.scope = object.outerScope = scope;
   object.parent = parent;
   object.name = "GameObject";
-  if (entry.contains("name") && entry["name"].is_string())
-    object.name = entry["name"].get<std::string>();
   objects_.push_back(std::move(object));
   const int index = static_cast<int>(objects_.size()) - 1;
-  if (entry.contains("name") && !entry["name"].is_string())
-    problems_.add(fmt::format("{}, field name: expected a text", where(index)));
-  registerId(entry, index, file);
+  readEntryHead(entry, index, file, parent);
+  return index;
+}
+
+void SceneLayout::readEntryHead(const nlohmann::json& entry, int object, int file, int parent) {
+  if (entry.contains("name")) {
+    if (entry["name"].is_string())
+      objects_[static_cast<std::size_t>(object)].name = entry["name"].get<std::string>();
+    else
+      problems_.add(fmt::format("{}, field name: expected a text", where(object, file, entry)));
+  }
+  registerId(entry, object, file);
   if (parent >= 0 && entry.contains("parent") && !entry["parent"].is_null())
     problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
-                              where(index)));
-  return index;
+                              where(object, file, entry)));
 }
 
 void SceneLayout::registerId(const nlohmann::json& entry, int object, int file) {
@@ -173,11 +183,7 @@ void SceneLayout::addInclude(const nlohmann::json& entry, int parent, int file, 
     problems_.add(fmt::format("{}: include \"{}\": {}", from.label, asked.generic_string(), error));
     return;
   }
-  if (!document->is_object() || !document->contains("objects") ||
-      !(*document)["objects"].is_array()) {
-    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
-    return;
-  }
+  if (!checkObjectList(*document, label)) return;
   const auto& kept = documents_.emplace_back(std::move(*document));
   const int included = newFile(label, relative.parent_path());
   const std::size_t first = objects_.size();
@@ -209,11 +215,7 @@ int SceneLayout::addInstance(const std::string& name, const nlohmann::json* plac
     return -1;
   }
   const std::string label = "templates/" + name + ".json";
-  if (!document->is_object() || !document->contains("objects") ||
-      !(*document)["objects"].is_array()) {
-    problems_.add(fmt::format("{}: expected an object with an \"objects\" list", label));
-    return -1;
-  }
+  if (!checkObjectList(*document, label)) return -1;
   const int templateFile = newFile(label, "templates");
   const int instanceScope = newScope();
   const std::size_t first = objects_.size();
@@ -237,16 +239,7 @@ int SceneLayout::addInstance(const std::string& name, const nlohmann::json* plac
   object.outerScope = scope;
   object.linkFile = file;
   if (!placement) return root;
-  if (placement->contains("name")) {
-    if ((*placement)["name"].is_string())
-      object.name = (*placement)["name"].get<std::string>();
-    else
-      problems_.add(fmt::format("{}, field name: expected a text", where(root, file, *placement)));
-  }
-  registerId(*placement, root, file);
-  if (parent >= 0 && placement->contains("parent") && !(*placement)["parent"].is_null())
-    problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
-                              where(root, file, *placement)));
+  readEntryHead(*placement, root, file, parent);
   if (placement->contains("overrides")) {
     const auto& overrides = (*placement)["overrides"];
     if (!overrides.is_object()) {

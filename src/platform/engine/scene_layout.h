@@ -81,12 +81,16 @@ class SceneLayout {
   std::string pathOf(int object) const;
 
  private:
+  // Whether a document holds an "objects" list; a problem is added when it does not.
+  bool checkObjectList(const nlohmann::json& document, const std::string& label);
   void addList(const nlohmann::json& list, int parent, int file, int scope);
   void addEntry(const nlohmann::json& entry, int parent, int file, int scope);
   int addObject(const nlohmann::json& entry, int parent, int file, int scope);
   void addInclude(const nlohmann::json& entry, int parent, int file, int scope);
   int addInstance(const std::string& name, const nlohmann::json* placement, int parent, int file,
                   int scope);
+  // The name, id and "parent" of an object's entry (or of the entry placing an instance).
+  void readEntryHead(const nlohmann::json& entry, int object, int file, int parent);
   void registerId(const nlohmann::json& entry, int object, int file);
   void linkParents(int file, std::size_t first);
   void breakParentLoops();

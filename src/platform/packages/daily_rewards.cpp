@@ -98,10 +98,16 @@ void DailyRewards::onUpdate() {
 std::optional<WallClock::TimePoint> DailyRewards::lastClaim() {
   KeyValueStore& store = engine().store();
   if (!store.hasKey(kLastRewardTime)) return std::nullopt;
-  const std::string text = store.getString(kLastRewardTime);
-  if (auto time = parseRewardTime(text)) return time;
+  std::string text = store.getString(kLastRewardTime);
+  // Read every frame: the text is parsed again only when it has changed.
+  if (text != storedClaimText_) {
+    storedClaimTime_ = parseRewardTime(text);
+    storedClaimText_ = std::move(text);
+  }
+  if (storedClaimTime_) return storedClaimTime_;
   // Counted as a claim made now: nothing is paid twice, and the next reward comes a day later.
-  logError("Daily rewards: the stored claim time \"{}\" cannot be read; counting from now", text);
+  logError("Daily rewards: the stored claim time \"{}\" cannot be read; counting from now",
+           storedClaimText_);
   store.setString(kLastRewardTime, formatRewardTime(now_));
   store.save();
   return now_;

@@ -119,6 +119,9 @@ class DailyRewards : public Component {
   RewardCalendar::Due due_;
   bool claiming_ = false;
   bool reportedDebugTime_ = false;
+  // The stored claim time as last read, and what it parsed to.
+  std::string storedClaimText_;
+  std::optional<WallClock::TimePoint> storedClaimTime_;
 };
 
 }  // namespace sp

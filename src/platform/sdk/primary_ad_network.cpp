@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <map>
 
 #include "platform/engine/log.h"
 #include "platform/sdk/sdk_main_thread.h"
@@ -26,8 +25,6 @@ struct PrimaryCore {
   PrimaryRequestConfiguration configuration;
   // The network keeps every view on screen until it is destroyed, even one the game has let go.
   std::vector<std::shared_ptr<PrimaryBannerView>> banners;
-  std::map<int, std::function<void(AppState)>> appStateHandlers;
-  int nextToken = 1;
   int serial = 0;
   bool fullScreenShowing = false;
   std::weak_ptr<PrimaryFullScreenAd> showingAd;
@@ -326,26 +323,6 @@ void PrimaryAdNetwork::OpenAdInspector(std::function<void(std::optional<PrimaryA
   });
 }
 
-int PrimaryAdNetwork::AddAppStateHandler(std::function<void(AppState)> handler) {
-  const int token = core_->nextToken++;
-  core_->appStateHandlers[token] = std::move(handler);
-  return token;
-}
-
-void PrimaryAdNetwork::RemoveAppStateHandler(int token) {
-  core_->appStateHandlers.erase(token);
-}
-
-void PrimaryAdNetwork::raiseAppState(AppState state) {
-  std::weak_ptr<PrimaryCore> weak = core_;
-  core_->post(0, [weak, state] {
-    auto core = weak.lock();
-    if (!core) return;
-    const auto handlers = core->appStateHandlers;
-    for (const auto& [token, handler] : handlers) raise(handler, state);
-  });
-}
-
 const AdRecord& PrimaryAdNetwork::record() const {
   return core_->record;
 }
@@ -378,9 +355,6 @@ bool PrimaryAdNetwork::mediumRectangleVisible() const {
   for (const auto& view : core_->banners)
     if (view->size().kind == AdSize::Kind::MediumRectangle && view->visible()) return true;
   return false;
-}
-int PrimaryAdNetwork::appStateHandlers() const {
-  return static_cast<int>(core_->appStateHandlers.size());
 }
 
 }  // namespace sp

@@ -13,9 +13,9 @@
 namespace sp {
 
 // The simulated primary ad network: start, ad requests, full-screen ads (interstitial, rewarded,
-// app-open), banner views, the ad inspector and app-state notifications, reached as
-// engine.system<PrimaryAdNetwork>(). Starts, loads and closes complete later, at a frame boundary,
-// after the real-time delays of the run's AdSimulation; every step is kept in record().
+// app-open), banner views and the ad inspector, reached as engine.system<PrimaryAdNetwork>().
+// Starts, loads and closes complete later, at a frame boundary, after the real-time delays of the
+// run's AdSimulation; every step is kept in record().
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 const char* toText(AdPosition position);
@@ -208,10 +208,6 @@ class PrimaryAdNetwork : public EngineSystem {
 
   // ---- tools
   void OpenAdInspector(std::function<void(std::optional<PrimaryAdError>)> closed);
-  int AddAppStateHandler(std::function<void(AppState)> handler);
-  void RemoveAppStateHandler(int token);
-  // The device moved the app to the foreground or background.
-  void raiseAppState(AppState state);
 
   // ---- what was asked and what the player saw
   const AdRecord& record() const;
@@ -226,7 +222,6 @@ class PrimaryAdNetwork : public EngineSystem {
   // The player closes the full-screen ad showing now before its end: it closes as skipped, with
   // no reward. False when none is showing.
   bool closeShowingAd();
-  int appStateHandlers() const;
 
  private:
   std::shared_ptr<detail::PrimaryCore> core_;

@@ -16,6 +16,10 @@ void SdkMainThread::post(double realSeconds, std::function<void()> action) {
 
 void SdkMainThread::frameStart() {
   const double now = engine_.time().realTime + kTimeEpsilon;
+  // Most frames nothing is due (a banner's next refresh is always pending): leave the list be.
+  if (std::none_of(pending_.begin(), pending_.end(),
+                   [now](const Pending& p) { return p.due <= now; }))
+    return;
   // Each action posted so far that is due runs once; what they post waits for a later frame.
   std::vector<Pending> due;
   std::vector<Pending> later;

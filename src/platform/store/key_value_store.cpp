@@ -27,10 +27,7 @@ constexpr const char* kCreateSchema =
 // Files SQLite may keep beside the database; they travel with it when it is moved aside.
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-struct Finalize {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+using Statement = SqliteStatement;
 
 Statement prepare(sqlite3* db, const char* sql, int& rc) {
   sqlite3_stmt* statement = nullptr;
@@ -42,6 +39,13 @@ std::string columnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   if (text == nullptr) return {};
   return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// Steps a statement that returns no rows and makes it ready for its next use.
+int run(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return rc;
 }
 
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -66,6 +70,10 @@ bool nameFree(const std::filesystem::path& backup) {
 }
 
 }  // namespace
+
+void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
+  sqlite3_finalize(statement);
+}
 
 KeyValueStore::Check KeyValueStore::classify(int sqliteResult) {
   switch (sqliteResult & 0xff) {
@@ -193,20 +201,13 @@ std::optional<std::string> KeyValueStore::applyPending() {
   auto failed = [this](const char* step) {
     return fmt::format("{}: {}", step, sqlite3_errmsg(db_));
   };
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return failed("starting the transaction");
-  if (clearAll_ && sqlite3_exec(db_, "DELETE FROM entries", nullptr, nullptr, nullptr) != SQLITE_OK)
+  if (run(saveStatements_.begin.get()) != SQLITE_DONE) return failed("starting the transaction");
+  if (clearAll_ && run(saveStatements_.clear.get()) != SQLITE_DONE)
     return failed("clearing the entries");
-  int rc = SQLITE_OK;
-  Statement upsert = prepare(db_, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", rc);
-  if (rc != SQLITE_OK) return failed("preparing the write");
-  Statement remove = prepare(db_, "DELETE FROM entries WHERE key = ?1", rc);
-  if (rc != SQLITE_OK) return failed("preparing the delete");
   for (const std::string& key : dirty_) {
     auto it = values_.find(key);
-    sqlite3_stmt* statement = it != values_.end() ? upsert.get() : remove.get();
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    sqlite3_stmt* statement =
+        it != values_.end() ? saveStatements_.upsert.get() : saveStatements_.remove.get();
     bindText(statement, 1, key);
     if (it != values_.end()) {
       if (const int* i = std::get_if<int>(&it->second))
@@ -216,12 +217,11 @@ std::optional<std::string> KeyValueStore::applyPending() {
       else
         bindText(statement, 2, std::get<std::string>(it->second));
     }
-    if (sqlite3_step(statement) != SQLITE_DONE) return failed("writing a key");
+    const int rc = run(statement);
+    sqlite3_clear_bindings(statement);  // the bound texts belong to this save
+    if (rc != SQLITE_DONE) return failed("writing a key");
   }
-  upsert.reset();
-  remove.reset();
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return failed("committing");
+  if (run(saveStatements_.commit.get()) != SQLITE_DONE) return failed("committing");
   return std::nullopt;
 }
 
@@ -245,6 +245,10 @@ bool KeyValueStore::openDatabase(bool load) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     std::string problem;
     Check check = prepareSchema(problem);
+    if (check == Check::Ok) {
+      useWriteAheadLog();
+      check = prepareSaveStatements(problem);
+    }
     if (check == Check::Ok && load) check = loadValues(problem);
     if (check == Check::Ok && !load && holdsEntries()) {
       // Opened late (it could not be read at start): its stored progress is unknown to this
@@ -375,6 +379,45 @@ KeyValueStore::Check KeyValueStore::checkLayout(std::string& problem) {
   return Check::Ok;
 }
 
+// Kept up in any other journal mode (a file system without shared memory refuses the log): the
+// store still works there, each save syncing in full.
+void KeyValueStore::useWriteAheadLog() {
+  int rc = SQLITE_OK;
+  Statement mode = prepare(db_, "PRAGMA journal_mode = WAL", rc);
+  std::string now;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(mode.get())) == SQLITE_ROW)
+    now = columnText(mode.get(), 0);
+  if (now != "wal") {
+    logError("Key-value store {}: cannot switch to the write-ahead log ({}); saving in {} mode",
+             file_.string(), rc == SQLITE_ROW ? "refused" : sqlite3_errmsg(db_),
+             now.empty() ? "its old" : now);
+    return;
+  }
+  // With the log, a commit is in the operating system's hands once it returns, where a killed
+  // process cannot take it back; only the checkpoints that fold the log into the file wait for
+  // the disk.
+  sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+}
+
+KeyValueStore::Check KeyValueStore::prepareSaveStatements(std::string& problem) {
+  int rc = SQLITE_OK;
+  const std::pair<SqliteStatement*, const char*> statements[] = {
+      {&saveStatements_.begin, "BEGIN IMMEDIATE"},
+      {&saveStatements_.commit, "COMMIT"},
+      {&saveStatements_.clear, "DELETE FROM entries"},
+      {&saveStatements_.upsert, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)"},
+      {&saveStatements_.remove, "DELETE FROM entries WHERE key = ?1"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    *statement = prepare(db_, sql, rc);
+    if (rc != SQLITE_OK) {
+      problem = fmt::format("preparing \"{}\": {}", sql, sqlite3_errmsg(db_));
+      return classify(rc);
+    }
+  }
+  return Check::Ok;
+}
+
 bool KeyValueStore::holdsEntries() {
   int rc = SQLITE_OK;
   Statement any = prepare(db_, "SELECT 1 FROM entries LIMIT 1", rc);
@@ -457,6 +500,7 @@ bool KeyValueStore::moveAside(const std::string& problem) {
 }
 
 void KeyValueStore::closeDatabase() {
+  saveStatements_ = {};
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
 }

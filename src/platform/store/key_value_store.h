@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,12 +12,22 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sp {
+
+struct SqliteStatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const;
+};
+// One prepared SQLite statement, finalized when it goes.
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
 // Integers, floats and texts under text keys. Every value lives in memory (all keys are loaded
 // when the store opens); writes and deletes change memory at once and reach the SQLite file only
 // on save(), all in one transaction. A key holds one type at a time.
+// The file is kept in write-ahead-log mode with normal syncing (a file made in another journal
+// mode is switched when it opens): a finished save survives the process being killed at any
+// moment; a power cut may take back the last saves but never leaves a mixture of two.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "store.sqlite3";
@@ -52,8 +63,11 @@ class KeyValueStore {
 
   const std::filesystem::path& file() const { return file_; }
 
- private:
   using Value = std::variant<int, float, std::string>;
+  // Every key with its value as held now (saved or not), in key order.
+  const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
+
+ private:
   // Outcome of checking the file: usable, unreadable contents, or another failure (locked, no
   // permission, out of memory) that says nothing about the contents.
   enum class Check { Ok, Unreadable, Failed };
@@ -63,6 +77,8 @@ class KeyValueStore {
   Check prepareSchema(std::string& problem);
   Check checkLayout(std::string& problem);
   Check loadValues(std::string& problem);
+  void useWriteAheadLog();
+  Check prepareSaveStatements(std::string& problem);
   bool holdsEntries();  // true also when that cannot be told
   bool moveAside(const std::string& problem);
   void closeDatabase();
@@ -73,6 +89,10 @@ class KeyValueStore {
   std::filesystem::path dir_;
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  // Prepared once for each opened file and reused by every save.
+  struct SaveStatements {
+    SqliteStatement begin, commit, clear, upsert, remove;
+  } saveStatements_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // keys changed or deleted since the last save
   bool clearAll_ = false;                     // deleteAll() since the last save

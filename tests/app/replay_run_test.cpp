@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/autopilot/campaign.h"
+#include "app/game_start.h"
+#include "app/headless_run.h"
+#include "app/replay/replay_run.h"
+#include "app/replay/state_hash.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/registry.h"
+
+namespace sp::replay {
+namespace {
+
+std::filesystem::path assets() {
+  return std::filesystem::path(SP_SOURCE_DIR) / "assets";
+}
+
+class ReplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "saddle-patrol-replay-test-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    dir_ = pattern;
+    setLogEcho(false);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  Replay read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    ReadResult result = readReplay(in);
+    EXPECT_TRUE(result.replay) << result.error;
+    return result.replay ? *result.replay : Replay{};
+  }
+  void write(const Replay& replay, const std::filesystem::path& file) {
+    std::ofstream out(file);
+    writeReplay(replay, out);
+  }
+  int replayStatus(const std::filesystem::path& file, std::string* output = nullptr) {
+    std::ostringstream out;
+    PlayOptions options;
+    options.assetsDir = assets();
+    const int status = runReplay(file, options, out);
+    if (output) *output = out.str();
+    return status;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// A player's short session, fed through the recorder as a window would feed it: from the
+// loading screen through the menus into mission 1, then riding and shooting for a while.
+using Play = std::function<void(Engine&, InputRecorder&)>;
+
+void runUntil(Engine& engine, const std::string& scene, int limit) {
+  for (int i = 0; i < limit && engine.activeSceneName() != scene; ++i) engine.runFrame();
+}
+
+void menusIntoMission(Engine& engine, InputRecorder& input) {
+  runUntil(engine, "MainMenu", 900);
+  engine.runFrame();
+  input.clickNamed("SkipButton");  // the intro, shown on a first run only
+  input.clickNamed("ClaimButton");
+  engine.runFrames(3);
+  input.clickNamed("PlayButton");
+  runUntil(engine, "VehicleSelection", 400);
+  input.clickNamed("SelectButton");
+  runUntil(engine, "ModeSelection", 10);
+  input.clickNamed("LevelsButton");
+  input.clickNamed("ContinueButton");
+  runUntil(engine, "LevelSelection", 10);
+  input.clickNamed("Mission1");
+  runUntil(engine, "GamePlay", 400);
+  engine.runFrames(2);
+}
+
+void rideAndShoot(Engine& engine, InputRecorder& input) {
+  input.clickNamed("ObjectiveOkButton");
+  input.setAxis("Vertical", 1);
+  engine.runFrames(90);
+  input.setAxis("Horizontal", 0.5f);
+  input.pressButton("RT");
+  engine.runFrames(30);
+  input.releaseButton("RT");
+  input.setAxis("Horizontal", 0);
+  input.tapKey("escape");
+  engine.runFrames(60);
+}
+
+// Records `play` from the data folder `data` into `file`; returns the state hash it ended in.
+std::uint64_t record(const std::filesystem::path& data, const std::filesystem::path& file,
+                     const Play& play) {
+  Registry::instance().resetStatics();
+  EngineConfig config;
+  config.assetsDir = assets();
+  config.dataDir = data;
+  config.seed = 11;
+  Engine engine(config);
+  InputRecorder input(engine);
+  ReplayHeader settings;
+  settings.seed = 11;
+  Recording recording(engine, input, settings);
+  EXPECT_TRUE(launchGame(engine));
+  play(engine, input);
+  const std::uint64_t hash = stateHash(engine);
+  EXPECT_EQ(recording.save(file, hash), "");
+  engine.quit();
+  return hash;
+}
+
+const Play kSession = [](Engine& engine, InputRecorder& input) {
+  menusIntoMission(engine, input);
+  rideAndShoot(engine, input);
+};
+
+TEST_F(ReplayRun, AScriptedSessionReplaysToItsHashAndAChangedOneDoesNot) {
+  const auto file = dir_ / "session.replay";
+  const std::uint64_t hash = record(dir_ / "data", file, kSession);
+  Replay replay = read(file);
+  EXPECT_EQ(replay.hash, hash);
+  EXPECT_GT(replay.frames, 600);
+  EXPECT_GE(replay.events.size(), 10u);
+
+  std::string output;
+  EXPECT_EQ(replayStatus(file, &output), 0) << output;
+  EXPECT_NE(output.find("the same"), std::string::npos) << output;
+
+  // One input altered: the rider steers the other way.
+  bool altered = false;
+  for (InputEvent& event : replay.events)
+    if (event.kind == InputKind::Axis && event.name == "Horizontal" && event.value == 0.5f) {
+      event.value = -0.5f;
+      altered = true;
+    }
+  ASSERT_TRUE(altered);
+  const auto changed = dir_ / "changed.replay";
+  write(replay, changed);
+  EXPECT_EQ(replayStatus(changed, &output), 1) << output;
+  EXPECT_NE(output.find("different"), std::string::npos) << output;
+
+  // One input dropped: the mission is never chosen, and the replay says where it went astray.
+  Replay dropped = read(file);
+  std::erase_if(dropped.events, [](const InputEvent& e) { return e.name.ends_with("Mission1"); });
+  write(dropped, changed);
+  EXPECT_EQ(replayStatus(changed, &output), 1) << output;
+  EXPECT_NE(output.find("not as recorded"), std::string::npos) << output;
+}
+
+TEST_F(ReplayRun, AReplayStartsFromTheProgressItWasRecordedWith) {
+  // A first session leaves progress behind (first-run keys, the intro seen); the second one,
+  // recorded on top of it, takes another road through the main menu.
+  record(dir_ / "data", dir_ / "first.replay", kSession);
+  const auto second = dir_ / "second.replay";
+  record(dir_ / "data", second, [](Engine& engine, InputRecorder& input) {
+    menusIntoMission(engine, input);
+    engine.runFrames(30);
+  });
+  const Replay replay = read(second);
+  EXPECT_FALSE(replay.header.store.empty());
+  std::string output;
+  EXPECT_EQ(replayStatus(second, &output), 0) << output;
+}
+
+TEST_F(ReplayRun, AHeadlessRunWithItsSettingsIsRecordedAndReplayed) {
+  HeadlessOptions options;
+  options.frames = 240;
+  options.seed = 5;
+  options.offline = true;
+  options.adFaults = {{"video", "skip"}};
+  options.dataDir = (dir_ / "data").string();
+  options.record = (dir_ / "headless.replay").string();
+  Registry::instance().resetStatics();
+  ASSERT_EQ(runHeadless(options), 0);
+  const Replay replay = read(dir_ / "headless.replay");
+  EXPECT_TRUE(replay.header.offline);
+  EXPECT_EQ(replay.header.adFaults, options.adFaults);
+  EXPECT_EQ(replay.frames, 240);
+  std::string output;
+  EXPECT_EQ(replayStatus(dir_ / "headless.replay", &output), 0) << output;
+
+  // The same file with the connection restored plays another run.
+  Replay online = replay;
+  online.header.offline = false;
+  write(online, dir_ / "online.replay");
+  EXPECT_EQ(replayStatus(dir_ / "online.replay", &output), 1) << output;
+}
+
+TEST_F(ReplayRun, ARecordedCampaignReplaysToItsHash) {
+  autopilot::CampaignOptions options;
+  options.assetsDir = assets();
+  options.lastMission = 2;
+  options.seed = 3;
+  options.record = dir_ / "campaign.replay";
+  std::ostringstream out;
+  ASSERT_EQ(autopilot::runCampaign(options, out), 0) << out.str();
+  const std::string printed = out.str().substr(out.str().rfind("hash ") + 5, 16);
+  const Replay replay = read(*options.record);
+  EXPECT_EQ(fmt::format("{:016x}", replay.hash), printed);
+  EXPECT_EQ(replay.header.source, "campaign");
+  std::string output;
+  EXPECT_EQ(replayStatus(*options.record, &output), 0) << output;
+}
+
+TEST_F(ReplayRun, AFileThatCannotBePlayedIsRefused) {
+  std::string output;
+  EXPECT_EQ(replayStatus(dir_ / "missing.replay", &output), 2);
+  EXPECT_NE(output.find("cannot be opened"), std::string::npos) << output;
+  const auto cut = dir_ / "cut.replay";
+  record(dir_ / "data", cut, [](Engine& engine, InputRecorder&) { engine.runFrames(10); });
+  std::ifstream in(cut);
+  std::string header;
+  std::getline(in, header);
+  std::ofstream(cut) << header << "\n";
+  EXPECT_EQ(replayStatus(cut, &output), 2);
+  EXPECT_NE(output.find("line 2: the replay stops before its end line"), std::string::npos)
+      << output;
+}
+
+}  // namespace
+}  // namespace sp::replay
