@@ -20,7 +20,7 @@
 
 namespace sp {
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
   CLI::App app{"Saddle Patrol: a mounted police officer's twelve missions, run headless."};
   HeadlessOptions options;
   std::string dataDir;
@@ -117,6 +117,7 @@ int runCommandLine(int argc, char** argv) {
     return autopilot::runCampaign(campaignOptions, std::cout);
   }
   if (replayCommand->parsed()) {
+    if (replayWindow && watcher) return watcher(replayFile, replayOptions, std::cout);
     if (replayWindow) {
       std::cerr << "replay --window: this build has no window client; run the replay without "
                    "--window to play it headless\n";

@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     return 2;
 #endif
   }
+#ifdef SP_HAS_WINDOW
+  return sp::runCommandLine(argc, argv, &sp::watchReplayInWindow);
+#else
   return sp::runCommandLine(argc, argv);
+#endif
 }

@@ -143,6 +143,37 @@ int runWindow(const WindowOptions& options) {
 
 }  // namespace
 
+int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOptions& options,
+                        std::ostream& out) {
+  window::GlWindow gl;
+  std::string error;
+  if (!gl.open("Saddle Patrol replay", 1280, 720, error)) {
+    out << "replay --window: cannot open a window: " << error << "\n";
+    return 2;
+  }
+  window::ShapeRenderer shapes;
+  window::WidgetLayer widgets;
+  window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
+  window::FrameDrawers drawers{gl, shapes, widgets, input};
+  replay::PlayOptions watched = options;
+  const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
+  watched.afterFrame = [&](Engine& engine) {
+    const auto frameStart = Clock::now();
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) open = false;
+      gl.passToWidgets(event);
+    }
+    window::drawGameFrame(engine, drawers, std::nullopt, false, 0);
+    gl.present();
+    const auto spent = Clock::now() - frameStart;
+    if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    return open;
+  };
+  return replay::runReplay(file, watched, out);
+}
+
 int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "

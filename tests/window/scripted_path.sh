@@ -2,7 +2,8 @@
 # Plays a short path in the window under Xvfb with software OpenGL: the loading screen, the main
 # menu (closing the app-open ad and the daily rewards on the way), a mount, the mode and mission choice, then a few
 # seconds of riding in mission 1. Checks that every scripted click reached its button and that
-# the screenshots show a picture; then records a shorter run and plays its replay headless.
+# the screenshots show a picture; then records a shorter run and plays its replay headless, which
+# must end where the run did.
 # Usage: scripted_path.sh SADDLE_PATROL OUTPUT_DIR. Exits 77 (skipped) without xvfb-run.
 set -euo pipefail
 game=$1
