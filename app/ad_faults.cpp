@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace sp {
 namespace {
@@ -137,6 +139,17 @@ std::string applyAdFault(const std::vector<std::string>& words, AdSimulation& si
     return {};
   }
   return kUsage;
+}
+
+std::vector<std::vector<std::string>> adFaultWords(const std::vector<std::string>& options) {
+  std::vector<std::vector<std::string>> faults;
+  for (const auto& option : options) {
+    std::vector<std::string> words;
+    std::istringstream in(option);
+    for (std::string word; in >> word;) words.push_back(word);
+    faults.push_back(std::move(words));
+  }
+  return faults;
 }
 
 }  // namespace sp

@@ -12,4 +12,7 @@ namespace sp {
 // --ads on the command line. Returns an error text, empty on success.
 std::string applyAdFault(const std::vector<std::string>& words, AdSimulation& simulation);
 
+// The --ads options of the command line, each split into its words.
+std::vector<std::vector<std::string>> adFaultWords(const std::vector<std::string>& options);
+
 }  // namespace sp

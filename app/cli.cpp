@@ -6,10 +6,10 @@
 
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ad_faults.h"
 #include "app/asset_check.h"
 #include "app/autopilot/campaign.h"
 #include "app/components_listing.h"
@@ -20,7 +20,7 @@
 
 namespace sp {
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
   CLI::App app{"Saddle Patrol: a mounted police officer's twelve missions, run headless."};
   HeadlessOptions options;
   std::string dataDir;
@@ -90,6 +90,9 @@ int runCommandLine(int argc, char** argv) {
   replayCommand->add_option(
       "--assets", replayOptions.assetsDir,
       "The assets folder (default $SP_ASSETS, else the source tree's assets/)");
+  app.footer(
+      "saddle-patrol play [OPTIONS]: the game in a window, to play by hand (in a build with the "
+      "window client; saddle-patrol play --help)");
   app.require_subcommand(0, 1);
 
   try {
@@ -114,6 +117,7 @@ int runCommandLine(int argc, char** argv) {
     return autopilot::runCampaign(campaignOptions, std::cout);
   }
   if (replayCommand->parsed()) {
+    if (replayWindow && watcher) return watcher(replayFile, replayOptions, std::cout);
     if (replayWindow) {
       std::cerr << "replay --window: this build has no window client; run the replay without "
                    "--window to play it headless\n";
@@ -128,12 +132,7 @@ int runCommandLine(int argc, char** argv) {
   }
   if (!dataDir.empty()) options.dataDir = dataDir;
   if (!record.empty()) options.record = record;
-  for (const auto& fault : adFaults) {
-    std::vector<std::string> words;
-    std::istringstream in(fault);
-    for (std::string word; in >> word;) words.push_back(word);
-    options.adFaults.push_back(std::move(words));
-  }
+  options.adFaults = adFaultWords(adFaults);
   return runHeadless(options);
 }
 

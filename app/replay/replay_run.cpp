@@ -138,11 +138,13 @@ PlayResult playReplay(const Replay& replay, const PlayOptions& options) {
                                                  kindText(event.kind), event.name, refused));
     }
   };
-  while (engine.time().frameCount < replay.frames) {
+  bool stopped = false;
+  while (engine.time().frameCount < replay.frames && !stopped) {
     feedUpTo(engine.time().frameCount);
     engine.runFrame();
+    stopped = options.afterFrame && !options.afterFrame(engine);
   }
-  feedUpTo(replay.frames);  // what was fed after the last frame, before the run ended
+  if (!stopped) feedUpTo(replay.frames);  // what was fed after the last frame, before the end
   result.hash = stateHash(engine);
   result.frames = engine.time().frameCount;
   engine.quit();

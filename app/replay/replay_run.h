@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class Recording {
 struct PlayOptions {
   std::filesystem::path assetsDir;  // empty: the engine's default
   bool echoLog = false;             // print the game's diagnostic lines
+  // Called after every frame (a window draws it there); returning false stops the replay early.
+  std::function<bool(Engine&)> afterFrame;
 };
 
 struct PlayResult {

@@ -34,6 +34,31 @@ class AdNetworkTest : public test::EngineTest {
   int count(AdFormat format, AdStep step) { return primary().record().count(format, step); }
 };
 
+// Writes down every callback of the secondary network, in order.
+struct SecondaryListener : SecondaryInitializationListener,
+                           SecondaryLoadListener,
+                           SecondaryShowListener {
+  std::string events;
+  void OnInitializationComplete() override { events += "init "; }
+  void OnInitializationFailed(const std::string& e, const std::string&) override {
+    events += "init-failed:" + e + " ";
+  }
+  void OnSecondaryAdLoaded(const std::string& p) override { events += "loaded:" + p + " "; }
+  void OnSecondaryAdFailedToLoad(const std::string& p, const std::string& e,
+                                 const std::string&) override {
+    events += "load-failed:" + p + ":" + e + " ";
+  }
+  void OnSecondaryShowFailure(const std::string& p, const std::string& e,
+                              const std::string&) override {
+    events += "show-failed:" + p + ":" + e + " ";
+  }
+  void OnSecondaryShowStart(const std::string& p) override { events += "start:" + p + " "; }
+  void OnSecondaryShowClick(const std::string&) override {}
+  void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
+    events += "complete:" + p + ":" + toText(s) + " ";
+  }
+};
+
 TEST_F(AdNetworkTest, CallbacksArriveAtAFrameBoundaryAfterTheirDelay) {
   std::optional<bool> started;
   primary().Initialize([&](auto status) { started = status.has_value(); });
@@ -100,6 +125,41 @@ TEST_F(AdNetworkTest, ASkippedVideoClosesEarlyWithoutItsReward) {
   EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Skipped), 1);
 }
 
+// The window's skip button: the player closes a video before its end, once, without its reward;
+// the timer that would have closed it later changes nothing.
+TEST_F(AdNetworkTest, AVideoThePlayerClosesEarlyIsSkippedOnceInEitherNetwork) {
+  startPrimary();
+  EXPECT_FALSE(primary().closeShowingAd());
+  auto ad = loadRewarded();
+  int rewards = 0, closes = 0;
+  ad->OnAdFullScreenContentClosed = [&] { ++closes; };
+  ad->Show([&](PrimaryReward) { ++rewards; });
+  engine().runSeconds(1);
+  EXPECT_TRUE(primary().closeShowingAd());
+  EXPECT_FALSE(primary().closeShowingAd());
+  engine().runSeconds(6);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Skipped), 1);
+  EXPECT_EQ(count(AdFormat::Rewarded, AdStep::Closed), 1);
+
+  auto listener = std::make_shared<SecondaryListener>();
+  auto& network = engine().system<SecondaryAdNetwork>();
+  network.Initialize("game", true, listener);
+  engine().runSeconds(0.1);
+  network.Load("Rewarded_Android", listener);
+  engine().runSeconds(0.1);
+  network.Show("Rewarded_Android", listener);
+  engine().runSeconds(1);
+  EXPECT_TRUE(network.closeShowingAd());
+  engine().runSeconds(6);
+  EXPECT_EQ(listener->events,
+            "init loaded:Rewarded_Android start:Rewarded_Android "
+            "complete:Rewarded_Android:SKIPPED ");
+  EXPECT_EQ(network.record().count(AdFormat::Rewarded, AdStep::Rewarded), 0);
+  EXPECT_FALSE(network.closeShowingAd());
+}
+
 TEST_F(AdNetworkTest, LoadedAdsExpireAndFaultsHoldForTheNextRequests) {
   startPrimary();
   sim().expirySeconds = 2;
@@ -155,28 +215,7 @@ TEST_F(AdNetworkTest, BannerViewsAreVisibleOnceLoadedUntilHiddenOrDestroyed) {
 }
 
 TEST_F(AdNetworkTest, SecondaryPlacementsShowOnlyWhenLoaded) {
-  struct Listener : SecondaryInitializationListener, SecondaryLoadListener, SecondaryShowListener {
-    std::string events;
-    void OnInitializationComplete() override { events += "init "; }
-    void OnInitializationFailed(const std::string& e, const std::string&) override {
-      events += "init-failed:" + e + " ";
-    }
-    void OnSecondaryAdLoaded(const std::string& p) override { events += "loaded:" + p + " "; }
-    void OnSecondaryAdFailedToLoad(const std::string& p, const std::string& e,
-                                   const std::string&) override {
-      events += "load-failed:" + p + ":" + e + " ";
-    }
-    void OnSecondaryShowFailure(const std::string& p, const std::string& e,
-                                const std::string&) override {
-      events += "show-failed:" + p + ":" + e + " ";
-    }
-    void OnSecondaryShowStart(const std::string& p) override { events += "start:" + p + " "; }
-    void OnSecondaryShowClick(const std::string&) override {}
-    void OnSecondaryShowComplete(const std::string& p, SecondaryShowCompletionState s) override {
-      events += "complete:" + p + ":" + toText(s) + " ";
-    }
-  };
-  auto listener = std::make_shared<Listener>();
+  auto listener = std::make_shared<SecondaryListener>();
   auto& network = engine().system<SecondaryAdNetwork>();
   network.Initialize("game", true, listener);
   EXPECT_FALSE(network.IsInitialized());

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/screen_layout_fields.h"
 
 namespace sp {
 
@@ -35,6 +36,7 @@ void HoldControl::describe(TypeBuilder<HoldControl>& t) {
   t.field("interactable", &HoldControl::interactable);
   t.field("onPointerDown", &HoldControl::onPointerDown);
   t.field("onPointerUp", &HoldControl::onPointerUp);
+  describeLayout(t);
   t.op("pointerDown", &HoldControl::pointerDown);
   t.op("pointerUp", &HoldControl::pointerUp);
 }

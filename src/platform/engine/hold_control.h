@@ -5,6 +5,7 @@
 
 #include "platform/engine/binding.h"
 #include "platform/engine/component.h"
+#include "platform/engine/screen_layout.h"
 
 namespace sp {
 
@@ -13,7 +14,7 @@ class TypeBuilder;
 
 // An on-screen control that reacts to being held: its press bindings run when a pointer goes
 // down on it and its release bindings when that pointer comes up again.
-class HoldControl : public Component {
+class HoldControl : public Component, public ScreenLayout {
  public:
   bool interactable = true;
   std::vector<OpBinding> onPointerDown;

@@ -7,11 +7,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/screen_layout_fields.h"
 
 namespace sp {
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text);
+  describeLayout(t);
 }
 
 std::string Button::click() {
@@ -32,6 +34,7 @@ std::string Button::click() {
 void Button::describe(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable);
   t.field("onClick", &Button::onClick);
+  describeLayout(t);
 }
 
 void Slider::setRange(float min, float max) {
@@ -62,6 +65,7 @@ void Slider::describe(TypeBuilder<Slider>& t) {
       "value", [](const Slider& s) { return s.value_; },
       [](Slider& s, const float& v) { s.setValue(v); });
   t.field("onValueChanged", &Slider::onValueChanged);
+  describeLayout(t);
 }
 
 void Image::setFillAmount(float fill) {
@@ -72,6 +76,7 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.property<float>(
       "fillAmount", [](const Image& i) { return i.fill_; },
       [](Image& i, const float& v) { i.setFillAmount(v); });
+  describeLayout(t);
 }
 
 void LineRenderer::describe(TypeBuilder<LineRenderer>&) {}

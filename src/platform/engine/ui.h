@@ -5,6 +5,7 @@
 
 #include "platform/engine/binding.h"
 #include "platform/engine/component.h"
+#include "platform/engine/screen_layout.h"
 
 namespace sp {
 
@@ -12,13 +13,13 @@ template <class T>
 class TypeBuilder;
 
 // User-interface widgets keep the state a renderer would draw; headless, tests and scripts read it.
-class Text : public Component {
+class Text : public Component, public ScreenLayout {
  public:
   std::string text;
   static void describe(TypeBuilder<Text>& t);
 };
 
-class Button : public Component {
+class Button : public Component, public ScreenLayout {
  public:
   bool interactable = true;
   std::vector<OpBinding> onClick;
@@ -29,7 +30,7 @@ class Button : public Component {
   static void describe(TypeBuilder<Button>& t);
 };
 
-class Slider : public Component {
+class Slider : public Component, public ScreenLayout {
  public:
   std::vector<OpBinding> onValueChanged;  // run after each change of a live slider's value
 
@@ -46,7 +47,7 @@ class Slider : public Component {
   float value_ = 0;
 };
 
-class Image : public Component {
+class Image : public Component, public ScreenLayout {
  public:
   float fillAmount() const { return fill_; }
   void setFillAmount(float fill);  // kept within 0..1

@@ -33,13 +33,13 @@ class PathFollower : public Component {
   bool paused() const { return paused_; }
   bool finished() const { return finished_; }
   std::size_t targetIndex() const { return target_; }
+  // The path's points in world positions, as the mover follows them now.
+  std::vector<glm::vec3> waypoints() const;
 
   void onUpdate() override;
   static void describe(TypeBuilder<PathFollower>& t);
 
  private:
-  std::vector<glm::vec3> waypoints() const;
-
   std::size_t target_ = 0;
   bool stopped_ = false;
   bool paused_ = false;

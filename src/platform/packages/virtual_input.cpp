@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
+#include "platform/engine/screen_layout_fields.h"
 
 namespace sp {
 
@@ -72,6 +73,7 @@ void OnScreenButton::release() {
 
 void OnScreenButton::describe(TypeBuilder<OnScreenButton>& t) {
   t.field("buttonName", &OnScreenButton::buttonName);
+  describeLayout(t);
   t.op("pointerDown", &OnScreenButton::pointerDown);
   t.op("pointerUp", &OnScreenButton::pointerUp);
   t.op("release", &OnScreenButton::release);
@@ -95,6 +97,7 @@ void Joystick::resetAxes() {
 void Joystick::describe(TypeBuilder<Joystick>& t) {
   t.field("horizontalAxis", &Joystick::horizontalAxis);
   t.field("verticalAxis", &Joystick::verticalAxis);
+  describeLayout(t);
   t.op("resetAxes", &Joystick::resetAxes);
 }
 

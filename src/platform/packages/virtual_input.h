@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/screen_layout.h"
 
 namespace sp {
 
@@ -53,7 +54,7 @@ class VirtualInput : public EngineSystem {
 
 // The handler of an on-screen button: pointer down presses its virtual button, pointer up
 // releases it; release() sends it to its released state whoever pressed the button.
-class OnScreenButton : public Component {
+class OnScreenButton : public Component, public ScreenLayout {
  public:
   std::string buttonName = "RT";
 
@@ -66,7 +67,7 @@ class OnScreenButton : public Component {
 };
 
 // The on-screen joystick: a drag sets its two virtual axes (each within -1..1).
-class Joystick : public Component {
+class Joystick : public Component, public ScreenLayout {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";

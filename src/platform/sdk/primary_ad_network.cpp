@@ -27,6 +27,7 @@ struct PrimaryCore {
   std::vector<std::shared_ptr<PrimaryBannerView>> banners;
   int serial = 0;
   bool fullScreenShowing = false;
+  std::weak_ptr<PrimaryFullScreenAd> showingAd;
 
   double now() const { return engine.time().realTime; }
   AdSimulation& sim() { return adSimulation(engine); }
@@ -130,6 +131,7 @@ void PrimaryFullScreenAd::show(std::function<void(PrimaryReward)> onReward) {
     return fail("The ad failed to open.");
   state_ = State::Showing;
   core->fullScreenShowing = true;
+  core->showingAd = weak_from_this();
   core->add(format_, AdStep::Shown, unit_);
   const bool skip = core->sim().skipped(core->sim().primary);
   const double length = core->sim().showSeconds * (skip ? 0.5 : 1.0);
@@ -137,6 +139,10 @@ void PrimaryFullScreenAd::show(std::function<void(PrimaryReward)> onReward) {
   auto self = shared_from_this();
   core->post(length,
              [self, skip, onReward = std::move(onReward)] { self->close(!skip, onReward); });
+}
+
+void PrimaryFullScreenAd::closeEarly() {
+  close(false, {});
 }
 
 void PrimaryFullScreenAd::fail(const std::string& message) {
@@ -153,7 +159,8 @@ void PrimaryFullScreenAd::fail(const std::string& message) {
 void PrimaryFullScreenAd::close(bool completed,
                                 const std::function<void(PrimaryReward)>& onReward) {
   auto core = core_.lock();
-  if (!core) return;
+  if (!core || closed_) return;
+  closed_ = true;
   core->fullScreenShowing = false;
   const bool destroyed = state_ == State::Destroyed;
   if (!completed) {
@@ -337,6 +344,13 @@ const PrimaryRequestConfiguration& PrimaryAdNetwork::requestConfiguration() cons
 std::vector<std::shared_ptr<PrimaryBannerView>> PrimaryAdNetwork::bannerViews() const {
   return core_->banners;
 }
+bool PrimaryAdNetwork::closeShowingAd() {
+  auto ad = core_->showingAd.lock();
+  if (!ad || !ad->showing()) return false;
+  ad->closeEarly();
+  return true;
+}
+
 bool PrimaryAdNetwork::mediumRectangleVisible() const {
   for (const auto& view : core_->banners)
     if (view->size().kind == AdSize::Kind::MediumRectangle && view->visible()) return true;

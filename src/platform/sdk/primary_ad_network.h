@@ -96,8 +96,10 @@ class PrimaryFullScreenAd : public std::enable_shared_from_this<PrimaryFullScree
 
  private:
   enum class State { Loaded, Showing, Spent, Destroyed };
+  friend class PrimaryAdNetwork;
   void fail(const std::string& message);
   void close(bool completed, const std::function<void(PrimaryReward)>& onReward);
+  void closeEarly();  // the player closes it before its end
 
   std::weak_ptr<detail::PrimaryCore> core_;
   AdFormat format_;
@@ -105,6 +107,7 @@ class PrimaryFullScreenAd : public std::enable_shared_from_this<PrimaryFullScree
   std::string responseInfo_;
   double loadedAt_ = 0;
   State state_ = State::Loaded;
+  bool closed_ = false;
 };
 
 class PrimaryInterstitialAd : public PrimaryFullScreenAd {
@@ -216,6 +219,9 @@ class PrimaryAdNetwork : public EngineSystem {
   // Banner views not destroyed, in the order they were created.
   std::vector<std::shared_ptr<PrimaryBannerView>> bannerViews() const;
   bool mediumRectangleVisible() const;
+  // The player closes the full-screen ad showing now before its end: it closes as skipped, with
+  // no reward. False when none is showing.
+  bool closeShowingAd();
 
  private:
   std::shared_ptr<detail::PrimaryCore> core_;

@@ -113,17 +113,33 @@ void SecondaryAdNetwork::Show(const std::string& placement,
     if (auto target = listener.lock()) target->OnSecondaryShowStart(placement);
   });
   const bool skip = sim.skipped(sim.secondary);
-  post(sim.showSeconds * (skip ? 0.5 : 1.0), [this, format, placement, skip, listener] {
-    showing_ = false;
-    if (skip)
-      add(format, AdStep::Skipped, placement);
-    else if (format == AdFormat::Rewarded)
-      add(format, AdStep::Rewarded, placement);
-    add(format, AdStep::Closed, placement);
-    if (auto target = listener.lock())
-      target->OnSecondaryShowComplete(placement, skip ? SecondaryShowCompletionState::Skipped
-                                                      : SecondaryShowCompletionState::Completed);
+  const int show = ++showSerial_;
+  showingPlacement_ = placement;
+  showingListener_ = listener;
+  post(sim.showSeconds * (skip ? 0.5 : 1.0), [this, show, skip] {
+    // A show the player closed early is over already.
+    if (show == showSerial_ && showing_) finishShow(skip);
   });
+}
+
+void SecondaryAdNetwork::finishShow(bool skipped) {
+  showing_ = false;
+  const std::string placement = showingPlacement_;
+  const AdFormat format = formatOf(placement);
+  if (skipped)
+    add(format, AdStep::Skipped, placement);
+  else if (format == AdFormat::Rewarded)
+    add(format, AdStep::Rewarded, placement);
+  add(format, AdStep::Closed, placement);
+  if (auto target = showingListener_.lock())
+    target->OnSecondaryShowComplete(placement, skipped ? SecondaryShowCompletionState::Skipped
+                                                       : SecondaryShowCompletionState::Completed);
+}
+
+bool SecondaryAdNetwork::closeShowingAd() {
+  if (!showing_) return false;
+  finishShow(true);
+  return true;
 }
 
 bool SecondaryAdNetwork::loaded(const std::string& placement) const {

@@ -78,12 +78,16 @@ class SecondaryAdNetwork : public EngineSystem {
   bool testMode() const { return testMode_; }
   bool loaded(const std::string& placement) const;
   static AdFormat formatOf(std::string_view placement);
+  // The player closes the video showing now before its end: it completes as skipped, with no
+  // reward. False when none is showing.
+  bool closeShowingAd();
 
  private:
   struct Placement {
     bool loaded = false;
   };
   void add(AdFormat format, AdStep step, const std::string& placement);
+  void finishShow(bool skipped);
   void post(double seconds, std::function<void()> action);
 
   Engine& engine_;
@@ -95,6 +99,9 @@ class SecondaryAdNetwork : public EngineSystem {
   bool testMode_ = false;
   bool initialized_ = false;
   bool showing_ = false;
+  int showSerial_ = 0;
+  std::string showingPlacement_;
+  std::weak_ptr<SecondaryShowListener> showingListener_;
 };
 
 }  // namespace sp

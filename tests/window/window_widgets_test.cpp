@@ -1,0 +1,171 @@
+// The window's widget layer and input on a headless ImGui context: where widgets land, which
+// ones show, and that presses reach the game only through the window input.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "app/replay/input_recorder.h"
+#include "app/window/widget_layer.h"
+#include "app/window/window_input.h"
+#include "platform/engine/audio.h"
+#include "platform/packages/virtual_input.h"
+#include "tests/platform/engine_fixture.h"
+
+namespace sp::test {
+namespace {
+
+constexpr glm::vec2 kScreen{1280, 720};
+
+class WindowWidgetsTest : public EngineTest {
+ protected:
+  WindowWidgetsTest() {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = {kScreen.x, kScreen.y};
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  }
+  ~WindowWidgetsTest() override { ImGui::DestroyContext(); }
+
+  // One drawn frame with the pointer at `pointer` (off the screen when none).
+  void frame(std::optional<glm::vec2> pointer = std::nullopt, bool down = false) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pointer ? ImVec2(pointer->x, pointer->y) : ImVec2(-1e6f, -1e6f);
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    widgets.draw(engine(), input, kScreen);
+    ImGui::Render();
+  }
+  // Presses the pointer on the widget of that name and lets go, then feeds the game.
+  void click(const std::string& name) {
+    const auto centre = widgets.centreOf(name);
+    ASSERT_TRUE(centre) << name << " is not drawn";
+    frame(*centre, true);
+    frame(*centre, false);
+    input.feed(engine(), door);
+  }
+  bool playing(const std::string& sound) {
+    GameObject* object = engine().findObject(sound);
+    return object && object->getComponent<AudioSource>()->isPlaying();
+  }
+  static std::string button(const std::string& name, const std::string& layout,
+                            const std::string& sound) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Button", "fields": {)" + layout +
+           R"("onClick": [{"target": ")" + sound +
+           R"(", "component": "AudioSource", "op": "Play"}]}}]})";
+  }
+
+  window::WidgetLayer widgets;
+  window::WindowInput input;
+  replay::InputRecorder door{engine()};
+};
+
+const char* kSounds = R"({"name": "SoundA", "components": [{"type": "AudioSource"}]},
+                         {"name": "SoundB", "components": [{"type": "AudioSource"}]})";
+
+TEST_F(WindowWidgetsTest, PlacedButtonSitsAtItsAnchorAndItsClickRunsItsBinding) {
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(, {"name": "Canvas",
+    "children": [)" +
+                   button("Ok", R"("anchor": "bottom-right", "position": [-20, -20],
+    "size": [200, 50], )",
+                          "SoundA") +
+                   "]}]}"));
+  frame();
+  EXPECT_EQ(widgets.centreOf("Ok"), glm::vec2(1280 - 20 - 100, 720 - 20 - 25));
+  click("Ok");
+  EXPECT_TRUE(playing("SoundA"));
+  EXPECT_TRUE(logContains("Window: pressed \"Ok\""));
+}
+
+TEST_F(WindowWidgetsTest, ADialogTakesThePointerFromWhatIsBeneathAndHiddenPanelsShowNothing) {
+  const std::string centred = R"("anchor": "center", "size": [200, 60], )";
+  // Rate lies between the dialog's button and its caption: under the dialog's backdrop.
+  ASSERT_TRUE(load(
+      std::string(R"({"objects": [)") + kSounds + R"(,
+    {"name": "Menu", "children": [)" +
+      button("Play", centred, "SoundA") + "," +
+      button("Rate", R"("anchor": "center", "position": [0, 60], "size": [200, 40], )", "SoundA") +
+      R"(]},
+    {"name": "Canvas", "children": [{"name": "Dialog", "children": [)" +
+      button("Yes", centred, "SoundB") + R"(, {"name": "Caption", "components": [
+      {"type": "Text", "fields": {"text": "Sure?", "anchor": "center", "position": [0, 120],
+       "size": [300, 30]}}]}]}]}]})"));
+  frame();
+  click("Rate");
+  EXPECT_FALSE(playing("SoundA"));
+  click("Yes");
+  EXPECT_TRUE(playing("SoundB"));
+  EXPECT_FALSE(playing("SoundA"));
+
+  engine().findObject("Dialog")->setActive(false);
+  frame();
+  EXPECT_FALSE(widgets.centreOf("Yes"));
+  click("Play");
+  EXPECT_TRUE(playing("SoundA"));
+}
+
+TEST_F(WindowWidgetsTest, WidgetsWithoutLayoutStackDownTheirCanvasColumn) {
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(, {"name": "Canvas",
+    "children": [)" +
+                   button("First", "", "SoundA") + "," + button("Second", "", "SoundB") + "]}]}"));
+  frame();
+  const auto first = widgets.centreOf("First"), second = widgets.centreOf("Second");
+  ASSERT_TRUE(first && second);
+  EXPECT_FLOAT_EQ(first->x, second->x);
+  EXPECT_LT(first->y, second->y);
+  click("Second");
+  EXPECT_TRUE(playing("SoundB"));
+}
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.sym = key;
+  return event;
+}
+
+TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + "," +
+                   button("MountButton", "", "SoundA") + "]}"));
+  for (SDL_Keycode key : {SDLK_w, SDLK_d, SDLK_SPACE})
+    input.handle(keyEvent(key, true), false, false);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.xrel = 10;
+  motion.motion.yrel = -20;
+  input.handle(motion, false, false);
+  input.feed(engine(), door);
+  VirtualInput& virtualInput = VirtualInput::of(engine());
+  // The mouse is the device's own axis, which the virtual input and the free-fly camera both read.
+  EXPECT_FLOAT_EQ(engine().input().axis("Mouse X"), 1);
+  EXPECT_FLOAT_EQ(virtualInput.axis("Mouse Y"), 2);
+  EXPECT_NEAR(virtualInput.axis("Horizontal"), std::sqrt(0.5f), 1e-5f);
+  EXPECT_NEAR(virtualInput.axis("Vertical"), std::sqrt(0.5f), 1e-5f);
+  EXPECT_TRUE(virtualInput.button("RT"));
+
+  input.handle(keyEvent(SDLK_SPACE, false), false, false);
+  input.handle(keyEvent(SDLK_w, false), false, false);
+  input.handle(keyEvent(SDLK_e, true), false, false);
+  input.feed(engine(), door);
+  EXPECT_FALSE(virtualInput.button("RT"));
+  EXPECT_FLOAT_EQ(virtualInput.axis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(virtualInput.axis("Mouse X"), 0);
+  EXPECT_TRUE(playing("SoundA"));
+}
+
+TEST_F(WindowWidgetsTest, KeysTypedIntoWidgetsAndPressesOnThemDoNotReachTheGame) {
+  ASSERT_TRUE(load(R"({"objects": []})"));
+  input.handle(keyEvent(SDLK_w, true), false, true);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  input.handle(press, true, false);
+  input.feed(engine(), door);
+  EXPECT_FLOAT_EQ(VirtualInput::of(engine()).axis("Vertical"), 0);
+  EXPECT_FALSE(VirtualInput::of(engine()).button("RT"));
+}
+
+}  // namespace
+}  // namespace sp::test
