@@ -23,6 +23,10 @@ enum Moment : std::uint32_t {
   kMomentFixedUpdate = 1u << 1,
   kMomentLateUpdate = 1u << 2,
   kMomentAnimatorIK = 1u << 3,
+  // Trigger moments: the physics calls only the components that override them.
+  kMomentTriggerEnter = 1u << 4,
+  kMomentTriggerStay = 1u << 5,
+  kMomentTriggerExit = 1u << 6,
 };
 
 // A piece of behaviour attached to a scene object. The engine calls its moments; everything else
@@ -109,6 +113,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const { return live_; }
   bool destroyed() const { return destroyed_; }
   std::uint64_t serial() const { return serial_; }
+  // The moments (see Moment) its type overrides.
+  std::uint32_t moments() const { return moments_; }
 
   // Runs the named operation of this component after `delay` seconds of game time, with `args`
   // checked against the operation's argument kinds when it runs.

@@ -554,6 +554,7 @@ void Engine::runDestruction() {
     if (object->parent_ && object->parent_->inScene_)
       std::erase(object->parent_->children_, object.get());
     object->parent_ = nullptr;
+    object->transform().parentChanged();
     object->children_.clear();
   }
   // Only this round's objects go; those the moments above destroyed have their moments next.

@@ -5,33 +5,97 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_overlap.h"
 
 namespace sp {
 namespace {
 
+bool hears(const Component& c, std::uint32_t moment) {
+  return (c.moments() & moment) != 0 && c.isActiveAndEnabled();
+}
+
+bool anyListener(const GameObject& object, std::uint32_t moment) {
+  if (!object.activeInHierarchy() || object.destroyed()) return false;
+  for (const auto& c : object.components())
+    if (hears(*c, moment)) return true;
+  return false;
+}
+
 // The components that hear about a collider's contacts: those of its object and, when the collider
 // moves with a rigid body on another object, those of the body's object.
-std::vector<Handle<Component>> listenersOf(Collider& collider, RigidBody* body) {
-  std::vector<Handle<Component>> out;
-  auto addFrom = [&out](GameObject& object) {
+void listenersOf(Collider& collider, RigidBody* body, std::uint32_t moment,
+                 std::vector<Handle<Component>>& out) {
+  auto addFrom = [&out, moment](GameObject& object) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     for (const auto& c : object.components())
-      if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+      if (hears(*c, moment)) out.emplace_back(c);
   };
   addFrom(collider.gameObject());
   if (body && &body->gameObject() != &collider.gameObject()) addFrom(body->gameObject());
-  return out;
+}
+
+std::uint32_t momentBit(int moment) {
+  switch (moment) {
+    case 0:
+      return kMomentTriggerEnter;
+    case 1:
+      return kMomentTriggerStay;
+    default:
+      return kMomentTriggerExit;
+  }
 }
 
 }  // namespace
+
+RigidBody* PhysicsWorld::Impl::bodyOf(const Collider& c) const {
+  if (const ColliderRec* rec = findCollider(&c))
+    return rec->ownerBody ? rec->ownerBody->rigidBody : nullptr;
+  return c.attachedRigidBody();
+}
+
+bool PhysicsWorld::Impl::heard(const Pair& pair, std::uint32_t moment) const {
+  auto side = [&](const Handle<Component>& h) {
+    auto* c = static_cast<Collider*>(h.get());
+    if (!c) return false;
+    if (anyListener(c->gameObject(), moment)) return true;
+    const RigidBody* body = bodyOf(*c);
+    return body && anyListener(body->gameObject(), moment);
+  };
+  return side(pair.volume) || side(pair.other);
+}
+
+void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
+  found.clear();
+  auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
+  const btTransform& pose = ghost->getWorldTransform();
+  const GameObject* own = &volume.collider->gameObject();
+  auto consider = [&](ColliderRec* other, const btTransform& otherPose) {
+    if (other->volume || &other->collider->gameObject() == own) return;
+    if (!shapesOverlap(*volume.shape, pose, *other->shape, otherPose)) return;
+    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+  };
+  for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
+    const btCollisionObject* object = ghost->getOverlappingObject(i);
+    if (object->getUserIndex() == kObjectIsBody) {
+      auto* body = static_cast<BodyRec*>(object->getUserPointer());
+      if (body == volume.ownerBody) continue;
+      const btTransform& bodyPose = object->getWorldTransform();
+      for (ColliderRec* part : body->parts) consider(part, bodyPose * part->childPose);
+    } else if (object->getUserIndex() == kObjectIsCollider) {
+      consider(static_cast<ColliderRec*>(object->getUserPointer()), object->getWorldTransform());
+    }
+  }
+}
 
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
   for (auto& [key, pair] : w.pairs) pair.seen = pair.fresh = false;
   std::vector<Impl::Event> events;
-  for (auto& rec : w.colliders) {
-    if (!rec->volume || !rec->object) continue;
-    for (Impl::ColliderRec* other : w.overlapsOf(*rec)) {
+  std::vector<Impl::ColliderRec*> found;
+  for (Impl::ColliderRec* rec : w.volumes) {
+    if (!rec->object) continue;
+    w.overlapsOf(*rec, found);
+    for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
       auto [it, inserted] = w.pairs.try_emplace(key);
       it->second.seen = true;
@@ -43,6 +107,9 @@ void PhysicsWorld::reportTriggers() {
       }
     }
   }
+  // Overlaps come in the broadphase's order; enters go out in a fixed one.
+  std::sort(events.begin(), events.end(),
+            [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; });
   std::vector<Impl::Event> exits, stays;
   for (auto it = w.pairs.begin(); it != w.pairs.end();) {
     if (!it->second.seen && !it->second.forced) {
@@ -50,7 +117,7 @@ void PhysicsWorld::reportTriggers() {
       it = w.pairs.erase(it);
       continue;
     }
-    if (!it->second.fresh)
+    if (!it->second.fresh && w.heard(it->second, kMomentTriggerStay))
       stays.push_back({Contact::Stay, it->first, it->second.volume, it->second.other});
     ++it;
   }
@@ -80,8 +147,11 @@ void PhysicsWorld::deliver(const Handle<Component>& volumeHandle,
         break;
     }
   };
-  const auto volumeSide = listenersOf(*volume, volume->attachedRigidBody());
-  const auto otherSide = listenersOf(*other, other->attachedRigidBody());
+  const std::uint32_t bit = momentBit(static_cast<int>(moment));
+  std::vector<Handle<Component>> volumeSide, otherSide;
+  listenersOf(*volume, impl_->bodyOf(*volume), bit, volumeSide);
+  listenersOf(*other, impl_->bodyOf(*other), bit, otherSide);
+  if (volumeSide.empty() && otherSide.empty()) return;
   auto listening = [](const Handle<Component>& h) {
     Component* c = h.get();
     return c && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy() ? c : nullptr;

@@ -39,16 +39,29 @@ void PhysicsWorld::addCollider(Collider& collider) {
   auto rec = std::make_unique<Impl::ColliderRec>();
   rec->collider = &collider;
   rec->serial = collider.serial();
+  rec->kind = shapeKindOf(collider);
+  rec->center = collider.center;
+  Impl::ObjectRec& owner = impl_->objectOf(collider.gameObject());
+  rec->owner = &owner;
+  owner.colliders.push_back(rec.get());
+  impl_->queue(owner);
   impl_->colliderIndex[&collider] = rec.get();
   impl_->colliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::Impl::forgetCollider(ColliderRec& rec) {
+  detach(rec);
+  ObjectRec& owner = *rec.owner;
+  std::erase(owner.colliders, &rec);
+  colliderIndex.erase(rec.collider);
+  std::erase_if(colliders, [&rec](const auto& r) { return r.get() == &rec; });
+  releaseIfEmpty(owner);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
   Impl::ColliderRec* rec = impl_->findCollider(&collider);
   if (!rec) return;
-  impl_->detach(*rec);
-  impl_->colliderIndex.erase(&collider);
-  std::erase_if(impl_->colliders, [rec](const auto& r) { return r.get() == rec; });
+  impl_->forgetCollider(*rec);
   // Everything it was in contact with hears it leave.
   std::vector<Impl::Event> exits;
   for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
@@ -75,6 +88,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
   rec->body = std::make_unique<btRigidBody>(info);
   rec->body->setActivationState(DISABLE_DEACTIVATION);
   rec->body->setUserPointer(rec.get());
+  rec->body->setUserIndex(kObjectIsBody);
   if (rec->kinematic)
     rec->body->setCollisionFlags(rec->body->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -82,9 +96,13 @@ void PhysicsWorld::addBody(RigidBody& body) {
   impl_->addBodyToWorld(*rec);
   impl_->bodyIndex[&body] = rec.get();
   Impl::BodyRec* raw = rec.get();
+  Impl::ObjectRec& owner = impl_->objectOf(body.gameObject());
+  raw->owner = &owner;
+  owner.bodies.push_back(raw);
   impl_->bodies.push_back(std::move(rec));
-  // Its colliders join its compound at the next reconcile.
-  raw->partsDirty = true;
+  // Its colliders join its compound at the next sync.
+  impl_->queueRebuild(*raw);
+  impl_->reattachBelow(body.gameObject(), nullptr);
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
@@ -92,15 +110,21 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   if (!rec) return;
   for (auto& joint : impl_->joints)
     if (joint->a == rec || joint->b == rec) impl_->disconnect(*joint);
-  // Its parts become static scenery (or join another body) at the next reconcile.
-  for (Impl::ColliderRec* part : std::vector<Impl::ColliderRec*>(rec->parts)) {
+  // Its parts become static scenery (or join another body) at the next sync.
+  for (Impl::ColliderRec* part : rec->parts) {
     part->body = nullptr;
+    part->partIndex = -1;
     part->childPose = btTransform::getIdentity();
   }
   rec->parts.clear();
+  impl_->reattachBelow(body.gameObject(), rec);
   impl_->world.removeRigidBody(rec->body.get());
   impl_->bodyIndex.erase(&body);
+  if (rec->rebuildQueued) std::erase(impl_->rebuilds, rec);
+  Impl::ObjectRec& owner = *rec->owner;
+  std::erase(owner.bodies, rec);
   std::erase_if(impl_->bodies, [rec](const auto& r) { return r.get() == rec; });
+  impl_->releaseIfEmpty(owner);
 }
 
 void PhysicsWorld::addJoint(Joint& joint) {
@@ -120,11 +144,7 @@ void PhysicsWorld::removeJoint(Joint& joint) {
 void PhysicsWorld::componentRemoved(Component& component) {
   // Normally gone already (disabled first); this covers the engine shutting down.
   if (auto* c = dynamic_cast<Collider*>(&component)) {
-    if (Impl::ColliderRec* rec = impl_->findCollider(c)) {
-      impl_->detach(*rec);
-      impl_->colliderIndex.erase(c);
-      std::erase_if(impl_->colliders, [rec](const auto& r) { return r.get() == rec; });
-    }
+    if (Impl::ColliderRec* rec = impl_->findCollider(c)) impl_->forgetCollider(*rec);
     std::erase_if(impl_->pairs, [c](const auto& p) {
       return p.second.volume.get() == c || p.second.other.get() == c;
     });
@@ -139,7 +159,7 @@ void PhysicsWorld::componentRemoved(Component& component) {
 
 void PhysicsWorld::physicsStep(float step) {
   Impl& w = *impl_;
-  w.reconcile();
+  w.syncForStep();
   for (auto& j : w.joints) w.connect(*j);
 
   for (auto& rec : w.bodies) {
@@ -170,8 +190,10 @@ void PhysicsWorld::physicsStep(float step) {
     rec->written = poseOf(rb.transform());
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
+    // Bounds where the body is now, so that volumes and rays meet it there.
+    w.world.updateSingleAabb(rec->body.get());
   }
-  w.syncPoses();
+  w.syncChanged();
 
   breakJoints();
   reportTriggers();
@@ -209,7 +231,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
   const float reach = std::min(maxDistance, kMaxRayLength);
   const glm::vec3 dir = direction / length;
-  impl_->reconcile();
+  impl_->syncChanged();
 
   struct Closest : btCollisionWorld::RayResultCallback {
     bool withVolumes = false;
@@ -225,7 +247,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       const btCollisionObject* object = r.m_collisionObject;
       const btCollisionShape* shape = object->getCollisionShape();
-      if (const auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (index < 0 || index >= compound->getNumChildShapes()) return m_closestHitFraction;
         shape = compound->getChildShape(index);

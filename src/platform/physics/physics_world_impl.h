@@ -3,6 +3,7 @@
 // The Bullet side of the physics world: one record per collider, rigid body and joint, brought in
 // line with the components before each step and each query.
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
+#include "platform/engine/transform.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/physics_world.h"
 
@@ -27,37 +29,76 @@ inline constexpr std::size_t kMaxDebugLines = 1024;
 inline constexpr float kMaxRayLength = 1e6f;
 inline constexpr float kMinMass = 1e-3f;
 
-// Broadphase groups. Volumes take part in no pairs of the simulation; they are queried.
+// Broadphase groups. Volumes take part in no contacts of the simulation; the broadphase keeps
+// their overlapping pairs on the volume's ghost object, and the trigger pass tests those alone.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
 inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 inline constexpr int kGroupVolume = btBroadphaseProxy::SensorTrigger;
-inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic;
-inline constexpr int kMaskOthers = kGroupDynamic;
+inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupVolume;
+inline constexpr int kMaskOthers = kGroupDynamic | kGroupVolume;
+inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinematic;
+
+// What the user pointer of a Bullet collision object is.
+inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
+inline constexpr int kObjectIsBody = 2;      // a BodyRec
+
+// Runs no narrow phase for pairs with a volume: the trigger pass decides those itself.
+class VolumeAwareDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+      return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
 
 struct PhysicsWorld::Impl {
   struct BodyRec;
+  struct ObjectRec;
 
   struct ColliderRec {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;
+    ObjectRec* owner = nullptr;
+    int kind = -1;  // the shape kind, found once
     ShapeKey key;
+    glm::vec3 center{0.0f};  // as last synced
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* body = nullptr;                    // a solid part of this body's compound
-    std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume
+    std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume (ghost)
     bool volume = false;
     btTransform childPose = btTransform::getIdentity();  // within the body
+    int partIndex = -1;                                  // child index in the body's compound
+    // The body this collider moves with (for volumes too), found again after hierarchy changes.
+    BodyRec* ownerBody = nullptr;
+    std::uint64_t attachedAt = 0;
+    bool needsAttach = true;
   };
 
   struct BodyRec {
     RigidBody* rigidBody = nullptr;
+    ObjectRec* owner = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
     std::vector<ColliderRec*> parts;
     bool partsDirty = true;
+    bool rebuildQueued = false;
     bool kinematic = false;
     float mass = -1;                                   // the mass the body was given
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
+  };
+
+  // The colliders and bodies of one scene object, told by its transform when it moves.
+  struct ObjectRec final : TransformWatch {
+    Impl* impl = nullptr;
+    GameObject* object = nullptr;
+    std::vector<ColliderRec*> colliders;
+    std::vector<BodyRec*> bodies;
+    bool queued = false;
+    void transformChanged() override { impl->queue(*this); }
   };
 
   struct JointRec {
@@ -86,7 +127,8 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  VolumeAwareDispatcher dispatcher{&config};
+  btGhostPairCallback ghostPairs;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -95,9 +137,14 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const RigidBody*, BodyRec*> bodyIndex;
+  std::unordered_map<const GameObject*, std::unique_ptr<ObjectRec>> objects;
+  std::vector<ObjectRec*> dirty;   // moved or changed since the last sync
+  std::vector<BodyRec*> rebuilds;  // bodies whose compound waits for new parts
+  std::vector<ColliderRec*> volumes;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
 
+  Impl();
   ~Impl();
 
   ColliderRec* findCollider(const Collider* c) const {
@@ -109,6 +156,21 @@ struct PhysicsWorld::Impl {
     return it == bodyIndex.end() ? nullptr : it->second;
   }
 
+  // The rigid body a collider moves with, as last synced.
+  RigidBody* bodyOf(const Collider& c) const;
+  // Whether any component on either side of the pair hears that trigger moment.
+  bool heard(const Pair& pair, std::uint32_t moment) const;
+
+  // ---- objects
+
+  ObjectRec& objectOf(GameObject& object);
+  // Forgets the record once nothing of the object is left in the physics.
+  void releaseIfEmpty(ObjectRec& rec);
+  void queue(ObjectRec& rec);
+  // The colliders on `root` and below look for the body they move with again (a body came or
+  // went there); those that moved with `gone` stop at once.
+  void reattachBelow(GameObject& root, const BodyRec* gone);
+
   // ---- bodies
 
   void addBodyToWorld(BodyRec& rec);
@@ -119,10 +181,13 @@ struct PhysicsWorld::Impl {
 
   // Gives the body a new compound of its current parts (shape swaps clean the cached pairs).
   void rebuildShape(BodyRec& rec);
+  void queueRebuild(BodyRec& rec);
 
   // ---- colliders
 
   void detach(ColliderRec& rec);
+  // Takes the collider out of the physics for good.
+  void forgetCollider(ColliderRec& rec);
 
   void attachStandalone(ColliderRec& rec);
 
@@ -130,13 +195,16 @@ struct PhysicsWorld::Impl {
 
   btTransform partPose(const ColliderRec& rec, const BodyRec& body) const;
 
-  // Brings every record in line with its component: shape, trigger flag, rigid body it moves
-  // with, and pose.
-  void reconcile();
+  // Brings what moved or changed since the last sync in line with its components: shape,
+  // trigger flag, rigid body it moves with, and pose. Nothing else is visited.
+  void syncChanged();
+  // Before a step: also looks for settings written straight into colliders and bodies.
+  void syncForStep();
 
+  void syncObject(ObjectRec& rec);
+  void syncCollider(ColliderRec& rec);
+  void syncColliderPose(ColliderRec& rec);
   void syncBodyPose(BodyRec& rec);
-
-  void syncPoses();
 
   // ---- joints
 
@@ -147,7 +215,7 @@ struct PhysicsWorld::Impl {
   // ---- trigger volumes
 
   // The solid colliders overlapping a volume now (never parts of the volume's own body or object).
-  std::vector<ColliderRec*> overlapsOf(ColliderRec& volume);
+  void overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found);
 };
 
 }  // namespace sp
