@@ -140,16 +140,21 @@ void PhysicsWorld::Impl::rebuildShape(BodyRec& rec) {
   rec.shape = std::move(shape);
   rec.partsDirty = false;
   for (std::size_t i = 0; i < rec.parts.size(); ++i) rec.parts[i]->partIndex = static_cast<int>(i);
+  moved(rec);
   updateMass(rec);
   if (rec.body->getBroadphaseHandle()) world.updateSingleAabb(rec.body.get());
 }
 
 void PhysicsWorld::Impl::detach(ColliderRec& rec) {
+  if (rec.volume && rec.object) {
+    std::erase(volumes, &rec);
+    if (std::find(lostVolumes.begin(), lostVolumes.end(), &rec) == lostVolumes.end())
+      lostVolumes.push_back(&rec);
+  }
   if (rec.object) {
     world.removeCollisionObject(rec.object.get());
     rec.object.reset();
   }
-  if (rec.volume) std::erase(volumes, &rec);
   if (rec.body) {
     std::erase(rec.body->parts, &rec);
     rec.body->partsDirty = true;
@@ -188,6 +193,8 @@ void PhysicsWorld::Impl::attachStandalone(ColliderRec& rec) {
   // Not active: the step leaves its bounds alone unless the sync moves it.
   object->setActivationState(ISLAND_SLEEPING);
   rec.object = std::move(object);
+  rec.retest = true;
+  moved(rec);
 }
 
 btTransform PhysicsWorld::Impl::colliderPose(const Collider& c) {
@@ -215,14 +222,6 @@ void PhysicsWorld::Impl::syncChanged() {
 }
 
 void PhysicsWorld::Impl::syncForStep() {
-  // Sizes, centres and trigger flags are plain fields that scripts may write at any time.
-  for (auto& rec : colliders) {
-    const Collider& c = *rec->collider;
-    const ShapeKey now = settingsOf(c, rec->kind);
-    if (c.isTrigger != rec->volume || c.center != rec->center || now.dims != rec->key.dims ||
-        now.axis != rec->key.axis || !rec->shape)
-      queue(*rec->owner);
-  }
   syncChanged();
   for (auto& body : bodies) applyBodySettings(*body);
 }
@@ -238,7 +237,9 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
   const bool volume = c.isTrigger;
   const std::uint64_t hierarchy = Transform::hierarchyChanges();
   if (rec.needsAttach || rec.attachedAt != hierarchy) {
-    rec.ownerBody = findBody(c.attachedRigidBody());
+    BodyRec* found = findBody(c.attachedRigidBody());
+    if (found != rec.ownerBody) moved(rec);  // a volume ignores other colliders of its body
+    rec.ownerBody = found;
     rec.attachedAt = hierarchy;
     rec.needsAttach = false;
   }
@@ -274,6 +275,7 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
     if (!samePose(pose, body.getWorldTransform())) {
       body.setWorldTransform(pose);
       world.updateSingleAabb(&body);
+      moved(rec);
     }
   } else if (!samePose(pose, rec.written)) {
     // Moved by a script: the body jumps there.
@@ -281,6 +283,7 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
     body.setInterpolationWorldTransform(pose);
     world.updateSingleAabb(&body);
     rec.written = pose;
+    moved(rec);
   }
 }
 
@@ -290,6 +293,7 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
     if (!samePose(pose, rec.object->getWorldTransform())) {
       rec.object->setWorldTransform(pose);
       world.updateSingleAabb(rec.object.get());
+      moved(rec);
     }
   } else if (rec.body) {
     const btTransform pose = partPose(rec, *rec.body);
@@ -302,6 +306,7 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
     compound->updateChildTransform(rec.partIndex, pose, true);
     rec.body->body->updateInertiaTensor();
     world.updateSingleAabb(rec.body->body.get());
+    moved(*rec.body);
   }
 }
 

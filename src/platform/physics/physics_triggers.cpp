@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -54,14 +55,16 @@ RigidBody* PhysicsWorld::Impl::bodyOf(const Collider& c) const {
 }
 
 bool PhysicsWorld::Impl::heard(const Pair& pair, std::uint32_t moment) const {
-  auto side = [&](const Handle<Component>& h) {
-    auto* c = static_cast<Collider*>(h.get());
+  auto side = [&](const ColliderRec* rec, const Handle<Component>& handle) {
+    const Collider* c = rec ? rec->collider : static_cast<Collider*>(handle.get());
     if (!c) return false;
     if (anyListener(c->gameObject(), moment)) return true;
-    const RigidBody* body = bodyOf(*c);
-    return body && anyListener(body->gameObject(), moment);
+    const RigidBody* body =
+        rec ? (rec->ownerBody ? rec->ownerBody->rigidBody : nullptr) : c->attachedRigidBody();
+    return body && &body->gameObject() != &c->gameObject() &&
+           anyListener(body->gameObject(), moment);
   };
-  return side(pair.volume) || side(pair.other);
+  return side(pair.volumeRec, pair.volume) || side(pair.otherRec, pair.other);
 }
 
 void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
@@ -74,8 +77,7 @@ void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec
     if (!shapesOverlap(*volume.shape, pose, *other->shape, otherPose)) return;
     if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
   };
-  for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-    const btCollisionObject* object = ghost->getOverlappingObject(i);
+  for (const btCollisionObject* object : volume.candidates) {
     if (object->getUserIndex() == kObjectIsBody) {
       auto* body = static_cast<BodyRec*>(object->getUserPointer());
       if (body == volume.ownerBody) continue;
@@ -87,43 +89,96 @@ void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec
   }
 }
 
+bool PhysicsWorld::Impl::needsTest(ColliderRec& volume) {
+  auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
+  const int count = ghost->getNumOverlappingObjects();
+  bool changed = volume.retest || volume.movedAt > volume.testedAt ||
+                 static_cast<std::size_t>(count) != volume.candidates.size();
+  for (int i = 0; i < count && !changed; ++i) {
+    const btCollisionObject* object = ghost->getOverlappingObject(i);
+    if (object != volume.candidates[static_cast<std::size_t>(i)]) {
+      changed = true;
+    } else if (object->getUserIndex() == kObjectIsBody) {
+      changed = static_cast<const BodyRec*>(object->getUserPointer())->movedAt > volume.testedAt;
+    } else if (object->getUserIndex() == kObjectIsCollider) {
+      changed =
+          static_cast<const ColliderRec*>(object->getUserPointer())->movedAt > volume.testedAt;
+    }
+  }
+  if (!changed) return false;
+  volume.candidates.clear();
+  for (int i = 0; i < count; ++i) volume.candidates.push_back(ghost->getOverlappingObject(i));
+  volume.retest = false;
+  volume.testedAt = motion;
+  return true;
+}
+
+void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event>* exits) {
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    const Pair& pair = it->second;
+    const bool asVolume =
+        pair.volume.get() == &collider || (pair.volumeRec && pair.volumeRec->collider == &collider);
+    const bool asOther =
+        pair.other.get() == &collider || (pair.otherRec && pair.otherRec->collider == &collider);
+    if (!asVolume && !asOther) {
+      ++it;
+      continue;
+    }
+    if (asOther && pair.volumeRec) {
+      std::erase(pair.volumeRec->inside, pair.otherRec);
+      pair.volumeRec->retest = true;
+    }
+    if (exits) exits->push_back({Contact::Exit, it->first, pair.volume, pair.other});
+    it = pairs.erase(it);
+  }
+}
+
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
-  for (auto& [key, pair] : w.pairs) pair.seen = pair.fresh = false;
-  std::vector<Impl::Event> events;
+  const std::uint64_t step = ++w.steps;
+  std::vector<Impl::Event> enters, exits;
+  auto leave = [&](Impl::ColliderRec& volume, Impl::ColliderRec& other) {
+    auto it = w.pairs.find({volume.serial, other.serial});
+    if (it == w.pairs.end() || it->second.forced) return;
+    exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
+    w.pairs.erase(it);
+  };
+  // Volumes that stopped being volumes: what was inside leaves.
+  for (Impl::ColliderRec* rec : std::exchange(w.lostVolumes, {})) {
+    if (rec->volume && rec->object) continue;  // a volume again, tested below
+    for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
+  }
   std::vector<Impl::ColliderRec*> found;
   for (Impl::ColliderRec* rec : w.volumes) {
-    if (!rec->object) continue;
+    if (!w.needsTest(*rec)) continue;
     w.overlapsOf(*rec, found);
     for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
       auto [it, inserted] = w.pairs.try_emplace(key);
-      it->second.seen = true;
-      if (inserted) {
-        it->second.fresh = true;
-        it->second.volume = Handle<Component>(rec->collider);
-        it->second.other = Handle<Component>(other->collider);
-        events.push_back({Contact::Enter, key, it->second.volume, it->second.other});
-      }
+      if (!inserted) continue;
+      Impl::Pair& pair = it->second;
+      pair.volume = Handle<Component>(rec->collider);
+      pair.other = Handle<Component>(other->collider);
+      pair.volumeRec = rec;
+      pair.otherRec = other;
+      pair.enteredAt = step;
+      enters.push_back({Contact::Enter, key, pair.volume, pair.other});
     }
+    for (Impl::ColliderRec* other : rec->inside)
+      if (std::find(found.begin(), found.end(), other) == found.end()) leave(*rec, *other);
+    rec->inside = found;
   }
-  // Overlaps come in the broadphase's order; enters go out in a fixed one.
-  std::sort(events.begin(), events.end(),
-            [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; });
-  std::vector<Impl::Event> exits, stays;
-  for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-    if (!it->second.seen && !it->second.forced) {
-      exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
-      it = w.pairs.erase(it);
-      continue;
-    }
-    if (!it->second.fresh && w.heard(it->second, kMomentTriggerStay))
-      stays.push_back({Contact::Stay, it->first, it->second.volume, it->second.other});
-    ++it;
-  }
+  // Overlaps come in the broadphase's order; the moments go out in a fixed one.
+  auto byKey = [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; };
+  std::sort(enters.begin(), enters.end(), byKey);
+  std::sort(exits.begin(), exits.end(), byKey);
+  std::vector<Impl::Event> stays;
+  for (const auto& [key, pair] : w.pairs)
+    if (pair.enteredAt != step && w.heard(pair, kMomentTriggerStay))
+      stays.push_back({Contact::Stay, key, pair.volume, pair.other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
   for (const auto& e : exits) deliver(e.volume, e.other, e.moment);
-  for (const auto& e : events)
+  for (const auto& e : enters)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
   for (const auto& e : stays)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
@@ -198,6 +253,9 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
   if (!inserted) return true;
   it->second.volume = Handle<Component>(volume);
   it->second.other = Handle<Component>(other);
+  it->second.volumeRec = impl_->findCollider(volume);
+  it->second.otherRec = impl_->findCollider(other);
+  it->second.enteredAt = impl_->steps;
   // A callback may deactivate either side, which removes the pair: deliver from copies.
   const Handle<Component> v = it->second.volume, o = it->second.other;
   deliver(v, o, Contact::Enter);
@@ -215,6 +273,11 @@ bool PhysicsWorld::simulateTriggerExit(GameObject& volumeObject, GameObject& oth
   auto it = impl_->pairs.find({volume->serial(), other->serial()});
   if (it == impl_->pairs.end()) return false;
   const Handle<Component> v = it->second.volume, o = it->second.other;
+  if (Impl::ColliderRec* rec = it->second.volumeRec) {
+    // Should it still overlap, the next step enters it afresh.
+    std::erase(rec->inside, it->second.otherRec);
+    rec->retest = true;
+  }
   impl_->pairs.erase(it);
   deliver(v, o, Contact::Exit);
   return true;

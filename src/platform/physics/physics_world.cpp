@@ -32,6 +32,14 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     if (!body->kinematic && body->rigidBody->useGravity) body->body->setGravity(toBt(gravity));
 }
 
+void PhysicsWorld::refreshCollider(Collider& collider) {
+  if (Impl::ColliderRec* rec = impl_->findCollider(&collider)) impl_->queue(*rec->owner);
+}
+
+btCollisionWorld& PhysicsWorld::bulletWorld() {
+  return impl_->world;
+}
+
 // ---- registration by the components
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -51,6 +59,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
 
 void PhysicsWorld::Impl::forgetCollider(ColliderRec& rec) {
   detach(rec);
+  std::erase(lostVolumes, &rec);
   ObjectRec& owner = *rec.owner;
   std::erase(owner.colliders, &rec);
   colliderIndex.erase(rec.collider);
@@ -61,17 +70,10 @@ void PhysicsWorld::Impl::forgetCollider(ColliderRec& rec) {
 void PhysicsWorld::removeCollider(Collider& collider) {
   Impl::ColliderRec* rec = impl_->findCollider(&collider);
   if (!rec) return;
-  impl_->forgetCollider(*rec);
   // Everything it was in contact with hears it leave.
   std::vector<Impl::Event> exits;
-  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
-    if (it->second.volume.get() == &collider || it->second.other.get() == &collider) {
-      exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
-      it = impl_->pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  impl_->dropPairsOf(collider, &exits);
+  impl_->forgetCollider(*rec);
   for (const auto& e : exits) deliver(e.volume, e.other, Contact::Exit);
 }
 
@@ -144,10 +146,8 @@ void PhysicsWorld::removeJoint(Joint& joint) {
 void PhysicsWorld::componentRemoved(Component& component) {
   // Normally gone already (disabled first); this covers the engine shutting down.
   if (auto* c = dynamic_cast<Collider*>(&component)) {
+    impl_->dropPairsOf(*c, nullptr);
     if (Impl::ColliderRec* rec = impl_->findCollider(c)) impl_->forgetCollider(*rec);
-    std::erase_if(impl_->pairs, [c](const auto& p) {
-      return p.second.volume.get() == c || p.second.other.get() == c;
-    });
   } else if (auto* b = dynamic_cast<RigidBody*>(&component)) {
     removeBody(*b);
   } else if (auto* j = dynamic_cast<Joint*>(&component)) {
@@ -187,7 +187,9 @@ void PhysicsWorld::physicsStep(float step) {
     const btTransform& pose = rec->body->getWorldTransform();
     rb.transform().setPosition(toGlm(pose.getOrigin()));
     rb.transform().setRotation(toGlm(pose.getRotation()));
+    const btTransform before = rec->written;
     rec->written = poseOf(rb.transform());
+    if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
     // Bounds where the body is now, so that volumes and rays meet it there.

@@ -76,6 +76,13 @@ struct PhysicsWorld::Impl {
     BodyRec* ownerBody = nullptr;
     std::uint64_t attachedAt = 0;
     bool needsAttach = true;
+    std::uint64_t movedAt = 0;  // the motion count when its Bullet pose or shape last changed
+    // Volumes: what the last overlap test saw, and when. A volume is tested again only when it,
+    // its broadphase candidates or their poses changed.
+    std::uint64_t testedAt = 0;
+    bool retest = true;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderRec*> inside;
   };
 
   struct BodyRec {
@@ -89,6 +96,7 @@ struct PhysicsWorld::Impl {
     bool kinematic = false;
     float mass = -1;                                   // the mass the body was given
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
+    std::uint64_t movedAt = 0;                         // as for colliders
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -113,9 +121,11 @@ struct PhysicsWorld::Impl {
   struct Pair {
     Handle<Component> volume;  // Collider handles
     Handle<Component> other;
-    bool forced = false;  // entered by a script; only a script or removal ends it
-    bool seen = false;    // overlapping in this step's query
-    bool fresh = false;   // entered in this step
+    // Their records; a pair goes when either collider leaves the physics, so these stay valid.
+    ColliderRec* volumeRec = nullptr;
+    ColliderRec* otherRec = nullptr;
+    std::uint64_t enteredAt = 0;  // the step count of its enter
+    bool forced = false;          // entered by a script; only a script or removal ends it
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // (volume serial, other serial)
 
@@ -141,6 +151,9 @@ struct PhysicsWorld::Impl {
   std::vector<ObjectRec*> dirty;   // moved or changed since the last sync
   std::vector<BodyRec*> rebuilds;  // bodies whose compound waits for new parts
   std::vector<ColliderRec*> volumes;
+  std::vector<ColliderRec*> lostVolumes;  // no longer volumes: their contacts end at the next step
+  std::uint64_t motion = 0;
+  std::uint64_t steps = 0;
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
 
@@ -198,7 +211,7 @@ struct PhysicsWorld::Impl {
   // Brings what moved or changed since the last sync in line with its components: shape,
   // trigger flag, rigid body it moves with, and pose. Nothing else is visited.
   void syncChanged();
-  // Before a step: also looks for settings written straight into colliders and bodies.
+  // Before a step: also brings rigid body settings (plain fields) in line.
   void syncForStep();
 
   void syncObject(ObjectRec& rec);
@@ -212,10 +225,17 @@ struct PhysicsWorld::Impl {
 
   void disconnect(JointRec& rec);
 
+  void moved(ColliderRec& rec) { rec.movedAt = ++motion; }
+  void moved(BodyRec& rec) { rec.movedAt = ++motion; }
+
   // ---- trigger volumes
 
   // The solid colliders overlapping a volume now (never parts of the volume's own body or object).
   void overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found);
+  // Whether the volume, its candidates or their poses changed since its last test.
+  bool needsTest(ColliderRec& volume);
+  // Takes out every pair the collider is in, collecting those that end as leaves.
+  void dropPairsOf(const Collider& collider, std::vector<Event>* exits);
 };
 
 }  // namespace sp
