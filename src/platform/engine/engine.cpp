@@ -186,11 +186,11 @@ void Engine::componentEnabledChanged(Component& c) {
   const bool shouldBeLive = c.enabled_ && object.inScene_ && object.activeInHierarchy_ &&
                             !c.destroyed_ && !object.destroyed_;
   if (shouldBeLive && !c.live_) {
-    c.live_ = true;
+    c.setLive(true);
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.onEnabled();
   } else if (!shouldBeLive && c.live_) {
-    c.live_ = false;
+    c.setLive(false);
     c.onDisabled();
   }
 }
@@ -512,7 +512,7 @@ void Engine::resumeRoutines() {
 
 void Engine::removeComponent(Component& c) {
   if (c.live_) {
-    c.live_ = false;
+    c.setLive(false);
     c.onDisabled();
   }
   stopRoutinesOf(c);

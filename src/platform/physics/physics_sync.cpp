@@ -21,8 +21,7 @@ PhysicsWorld::Impl::~Impl() {
     if (j->constraint) world.removeConstraint(j->constraint.get());
   for (auto& b : bodies)
     if (b->body) world.removeRigidBody(b->body.get());
-  for (auto& c : colliders)
-    if (c->object) world.removeCollisionObject(c->object.get());
+  for (auto& c : colliders) removeStandalone(*c);
   for (auto& [object, rec] : objects) rec->object->transform().setWatch(nullptr);
 }
 
@@ -72,6 +71,7 @@ void PhysicsWorld::Impl::addBodyToWorld(BodyRec& rec) {
   const int group = rec.kinematic ? kGroupKinematic : kGroupDynamic;
   const int mask = rec.kinematic ? kMaskOthers : kMaskDynamic;
   world.addRigidBody(rec.body.get(), group, mask);
+  moved(rec);
 }
 
 void PhysicsWorld::Impl::applyBodySettings(BodyRec& rec) {
@@ -151,10 +151,7 @@ void PhysicsWorld::Impl::detach(ColliderRec& rec) {
     if (std::find(lostVolumes.begin(), lostVolumes.end(), &rec) == lostVolumes.end())
       lostVolumes.push_back(&rec);
   }
-  if (rec.object) {
-    world.removeCollisionObject(rec.object.get());
-    rec.object.reset();
-  }
+  removeStandalone(rec);
   if (rec.body) {
     std::erase(rec.body->parts, &rec);
     rec.body->partsDirty = true;
@@ -182,19 +179,50 @@ void PhysicsWorld::Impl::attachStandalone(ColliderRec& rec) {
   object->setUserIndex(kObjectIsCollider);
   object->setWorldTransform(colliderPose(*rec.collider));
   if (rec.volume) {
+    // Only in the broadphase: the simulation has nothing to do with it, rays still find it.
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                               btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(object.get(), kGroupVolume, kMaskVolume);
+    btVector3 low, high;
+    rec.shape->getAabb(object->getWorldTransform(), low, high);
+    object->setBroadphaseHandle(broadphase.createProxy(low, high, rec.shape->getShapeType(),
+                                                       object.get(), kGroupVolume, kMaskVolume,
+                                                       &dispatcher));
     volumes.push_back(&rec);
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     world.addCollisionObject(object.get(), kGroupStatic, kMaskOthers);
+    // Not active: the step leaves its bounds alone unless the sync moves it.
+    object->setActivationState(ISLAND_SLEEPING);
   }
-  // Not active: the step leaves its bounds alone unless the sync moves it.
-  object->setActivationState(ISLAND_SLEEPING);
   rec.object = std::move(object);
-  rec.retest = true;
+  retest(rec);
   moved(rec);
+}
+
+void PhysicsWorld::Impl::removeStandalone(ColliderRec& rec) {
+  if (!rec.object) return;
+  ++motion;  // volumes near it lose a candidate
+  if (rec.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+    if (btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle()) {
+      broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+      broadphase.destroyProxy(proxy, &dispatcher);
+      rec.object->setBroadphaseHandle(nullptr);
+    }
+  } else {
+    world.removeCollisionObject(rec.object.get());
+  }
+  rec.object.reset();
+}
+
+void PhysicsWorld::Impl::updateBounds(ColliderRec& rec) {
+  btCollisionObject& object = *rec.object;
+  if (object.getInternalType() != btCollisionObject::CO_GHOST_OBJECT) {
+    world.updateSingleAabb(&object);
+    return;
+  }
+  btVector3 low, high;
+  rec.shape->getAabb(object.getWorldTransform(), low, high);
+  broadphase.setAabb(object.getBroadphaseHandle(), low, high, &dispatcher);
 }
 
 btTransform PhysicsWorld::Impl::colliderPose(const Collider& c) {
@@ -292,7 +320,7 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
     const btTransform pose = colliderPose(*rec.collider);
     if (!samePose(pose, rec.object->getWorldTransform())) {
       rec.object->setWorldTransform(pose);
-      world.updateSingleAabb(rec.object.get());
+      updateBounds(rec);
       moved(rec);
     }
   } else if (rec.body) {

@@ -67,6 +67,17 @@ bool PhysicsWorld::Impl::heard(const Pair& pair, std::uint32_t moment) const {
   return side(pair.volumeRec, pair.volume) || side(pair.otherRec, pair.other);
 }
 
+bool PhysicsWorld::Impl::staysHeard(Pair& pair) const {
+  const std::uint64_t live = Component::liveChanges();
+  const std::uint64_t hierarchy = Transform::hierarchyChanges();
+  if (pair.heardAtLive != live || pair.heardAtHierarchy != hierarchy) {
+    pair.staysHeard = heard(pair, kMomentTriggerStay);
+    pair.heardAtLive = live;
+    pair.heardAtHierarchy = hierarchy;
+  }
+  return pair.staysHeard;
+}
+
 void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
   found.clear();
   auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
@@ -126,7 +137,7 @@ void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event
     }
     if (asOther && pair.volumeRec) {
       std::erase(pair.volumeRec->inside, pair.otherRec);
-      pair.volumeRec->retest = true;
+      retest(*pair.volumeRec);
     }
     if (exits) exits->push_back({Contact::Exit, it->first, pair.volume, pair.other});
     it = pairs.erase(it);
@@ -149,8 +160,11 @@ void PhysicsWorld::reportTriggers() {
     for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
   }
   std::vector<Impl::ColliderRec*> found;
+  // Overlaps change only when something moved, came or went (each of which counts as motion).
+  const bool anyMotion = w.motion != w.motionAtLastTest;
+  w.motionAtLastTest = w.motion;
   for (Impl::ColliderRec* rec : w.volumes) {
-    if (!w.needsTest(*rec)) continue;
+    if (!anyMotion || !w.needsTest(*rec)) continue;
     w.overlapsOf(*rec, found);
     for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
@@ -173,8 +187,8 @@ void PhysicsWorld::reportTriggers() {
   std::sort(enters.begin(), enters.end(), byKey);
   std::sort(exits.begin(), exits.end(), byKey);
   std::vector<Impl::Event> stays;
-  for (const auto& [key, pair] : w.pairs)
-    if (pair.enteredAt != step && w.heard(pair, kMomentTriggerStay))
+  for (auto& [key, pair] : w.pairs)
+    if (pair.enteredAt != step && w.staysHeard(pair))
       stays.push_back({Contact::Stay, key, pair.volume, pair.other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
   for (const auto& e : exits) deliver(e.volume, e.other, e.moment);
@@ -276,7 +290,7 @@ bool PhysicsWorld::simulateTriggerExit(GameObject& volumeObject, GameObject& oth
   if (Impl::ColliderRec* rec = it->second.volumeRec) {
     // Should it still overlap, the next step enters it afresh.
     std::erase(rec->inside, it->second.otherRec);
-    rec->retest = true;
+    impl_->retest(*rec);
   }
   impl_->pairs.erase(it);
   deliver(v, o, Contact::Exit);

@@ -121,6 +121,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   rec->parts.clear();
   impl_->reattachBelow(body.gameObject(), rec);
   impl_->world.removeRigidBody(rec->body.get());
+  ++impl_->motion;
   impl_->bodyIndex.erase(&body);
   if (rec->rebuildQueued) std::erase(impl_->rebuilds, rec);
   Impl::ObjectRec& owner = *rec->owner;

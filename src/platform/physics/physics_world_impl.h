@@ -125,7 +125,11 @@ struct PhysicsWorld::Impl {
     ColliderRec* volumeRec = nullptr;
     ColliderRec* otherRec = nullptr;
     std::uint64_t enteredAt = 0;  // the step count of its enter
-    bool forced = false;          // entered by a script; only a script or removal ends it
+    // Whether anyone hears its stays, as of these live and hierarchy change counts.
+    bool staysHeard = false;
+    std::uint64_t heardAtLive = ~std::uint64_t{0};
+    std::uint64_t heardAtHierarchy = 0;
+    bool forced = false;  // entered by a script; only a script or removal ends it
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // (volume serial, other serial)
 
@@ -154,6 +158,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderRec*> lostVolumes;  // no longer volumes: their contacts end at the next step
   std::uint64_t motion = 0;
   std::uint64_t steps = 0;
+  std::uint64_t motionAtLastTest = ~std::uint64_t{0};  // nothing moved since: no volume to test
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
 
@@ -173,6 +178,7 @@ struct PhysicsWorld::Impl {
   RigidBody* bodyOf(const Collider& c) const;
   // Whether any component on either side of the pair hears that trigger moment.
   bool heard(const Pair& pair, std::uint32_t moment) const;
+  bool staysHeard(Pair& pair) const;
 
   // ---- objects
 
@@ -203,6 +209,8 @@ struct PhysicsWorld::Impl {
   void forgetCollider(ColliderRec& rec);
 
   void attachStandalone(ColliderRec& rec);
+  void removeStandalone(ColliderRec& rec);
+  void updateBounds(ColliderRec& rec);
 
   static btTransform colliderPose(const Collider& c);
 
@@ -227,6 +235,10 @@ struct PhysicsWorld::Impl {
 
   void moved(ColliderRec& rec) { rec.movedAt = ++motion; }
   void moved(BodyRec& rec) { rec.movedAt = ++motion; }
+  void retest(ColliderRec& volume) {
+    volume.retest = true;
+    ++motion;
+  }
 
   // ---- trigger volumes
 
