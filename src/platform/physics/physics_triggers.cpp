@@ -78,6 +78,28 @@ bool PhysicsWorld::Impl::staysHeard(Pair& pair) const {
   return pair.staysHeard;
 }
 
+const std::vector<std::pair<PhysicsWorld::Impl::PairKey, PhysicsWorld::Impl::Pair*>>&
+PhysicsWorld::Impl::staysToDeliver(std::uint64_t step) {
+  const std::uint64_t live = Component::liveChanges();
+  const std::uint64_t hierarchy = Transform::hierarchyChanges();
+  // The same pairs and the same listeners as at the last step: the same stays.
+  if (staysAt.version == pairsVersion && staysAt.live == live && staysAt.hierarchy == hierarchy &&
+      staysAt.step + 1 == step && !staysAt.skippedFresh) {
+    staysAt.step = step;
+  } else {
+    stays.clear();
+    bool skippedFresh = false;
+    for (auto& [key, pair] : pairs) {
+      if (pair.enteredAt == step)
+        skippedFresh = true;  // its stays start at the next step
+      else if (staysHeard(pair))
+        stays.emplace_back(key, &pair);
+    }
+    staysAt = {pairsVersion, live, hierarchy, step, skippedFresh};
+  }
+  return stays;
+}
+
 void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
   found.clear();
   auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
@@ -141,6 +163,7 @@ void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event
     }
     if (exits) exits->push_back({Contact::Exit, it->first, pair.volume, pair.other});
     it = pairs.erase(it);
+    ++pairsVersion;
   }
 }
 
@@ -153,6 +176,7 @@ void PhysicsWorld::reportTriggers() {
     if (it == w.pairs.end() || it->second.forced) return;
     exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
     w.pairs.erase(it);
+    ++w.pairsVersion;
   };
   // Volumes that stopped being volumes: what was inside leaves.
   for (Impl::ColliderRec* rec : std::exchange(w.lostVolumes, {})) {
@@ -170,6 +194,7 @@ void PhysicsWorld::reportTriggers() {
       const Impl::PairKey key{rec->serial, other->serial};
       auto [it, inserted] = w.pairs.try_emplace(key);
       if (!inserted) continue;
+      ++w.pairsVersion;
       Impl::Pair& pair = it->second;
       pair.volume = Handle<Component>(rec->collider);
       pair.other = Handle<Component>(other->collider);
@@ -187,9 +212,8 @@ void PhysicsWorld::reportTriggers() {
   std::sort(enters.begin(), enters.end(), byKey);
   std::sort(exits.begin(), exits.end(), byKey);
   std::vector<Impl::Event> stays;
-  for (auto& [key, pair] : w.pairs)
-    if (pair.enteredAt != step && w.staysHeard(pair))
-      stays.push_back({Contact::Stay, key, pair.volume, pair.other});
+  for (const auto& [key, pair] : w.staysToDeliver(step))
+    stays.push_back({Contact::Stay, key, pair->volume, pair->other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
   for (const auto& e : exits) deliver(e.volume, e.other, e.moment);
   for (const auto& e : enters)
@@ -265,6 +289,7 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
   auto [it, inserted] = impl_->pairs.try_emplace(key);
   it->second.forced = true;
   if (!inserted) return true;
+  ++impl_->pairsVersion;
   it->second.volume = Handle<Component>(volume);
   it->second.other = Handle<Component>(other);
   it->second.volumeRec = impl_->findCollider(volume);
@@ -293,6 +318,7 @@ bool PhysicsWorld::simulateTriggerExit(GameObject& volumeObject, GameObject& oth
     impl_->retest(*rec);
   }
   impl_->pairs.erase(it);
+  ++impl_->pairsVersion;
   deliver(v, o, Contact::Exit);
   return true;
 }

@@ -161,6 +161,16 @@ struct PhysicsWorld::Impl {
   std::uint64_t motionAtLastTest = ~std::uint64_t{0};  // nothing moved since: no volume to test
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
+  std::uint64_t pairsVersion = 0;  // grows with every pair that comes or goes
+  // The pairs whose stays someone hears, and the counts they were listed at.
+  std::vector<std::pair<PairKey, Pair*>> stays;
+  struct {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t live = 0;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t step = 0;
+    bool skippedFresh = false;
+  } staysAt;
 
   Impl();
   ~Impl();
@@ -179,6 +189,8 @@ struct PhysicsWorld::Impl {
   // Whether any component on either side of the pair hears that trigger moment.
   bool heard(const Pair& pair, std::uint32_t moment) const;
   bool staysHeard(Pair& pair) const;
+  // The pairs to hear stays in this step, in key order.
+  const std::vector<std::pair<PairKey, Pair*>>& staysToDeliver(std::uint64_t step);
 
   // ---- objects
 
