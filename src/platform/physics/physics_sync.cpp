@@ -40,9 +40,13 @@ PhysicsWorld::Impl::ObjectRec& PhysicsWorld::Impl::objectOf(GameObject& object) 
 
 void PhysicsWorld::Impl::releaseIfEmpty(ObjectRec& rec) {
   if (!rec.colliders.empty() || !rec.bodies.empty()) return;
-  if (rec.queued) std::erase(dirty, &rec);
   if (rec.object->transform().watch() == &rec) rec.object->transform().setWatch(nullptr);
-  objects.erase(rec.object);
+  auto it = objects.find(rec.object);
+  if (rec.queued) {
+    rec.gone = true;
+    released.push_back(std::move(it->second));
+  }
+  objects.erase(it);
 }
 
 void PhysicsWorld::Impl::queue(ObjectRec& rec) {
@@ -147,9 +151,9 @@ void PhysicsWorld::Impl::rebuildShape(BodyRec& rec) {
 
 void PhysicsWorld::Impl::detach(ColliderRec& rec) {
   if (rec.volume && rec.object) {
-    std::erase(volumes, &rec);
-    if (std::find(lostVolumes.begin(), lostVolumes.end(), &rec) == lostVolumes.end())
-      lostVolumes.push_back(&rec);
+    removeAt(volumes, rec.volumeSlot, [](ColliderRec* r) -> std::size_t& { return r->volumeSlot; });
+    if (!rec.lost) lostVolumes.push_back(&rec);
+    rec.lost = true;
   }
   removeStandalone(rec);
   if (rec.body) {
@@ -187,6 +191,7 @@ void PhysicsWorld::Impl::attachStandalone(ColliderRec& rec) {
     object->setBroadphaseHandle(broadphase.createProxy(low, high, rec.shape->getShapeType(),
                                                        object.get(), kGroupVolume, kMaskVolume,
                                                        &dispatcher));
+    rec.volumeSlot = volumes.size();
     volumes.push_back(&rec);
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -239,8 +244,10 @@ void PhysicsWorld::Impl::syncChanged() {
     std::vector<ObjectRec*> batch;
     batch.swap(dirty);
     for (ObjectRec* rec : batch) rec->queued = false;
-    for (ObjectRec* rec : batch) syncObject(*rec);
+    for (ObjectRec* rec : batch)
+      if (!rec->gone) syncObject(*rec);
   }
+  released.clear();
   std::vector<BodyRec*> waiting;
   waiting.swap(rebuilds);
   for (BodyRec* body : waiting) {

@@ -146,24 +146,58 @@ bool PhysicsWorld::Impl::needsTest(ColliderRec& volume) {
   return true;
 }
 
-void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event>* exits) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    const Pair& pair = it->second;
-    const bool asVolume =
-        pair.volume.get() == &collider || (pair.volumeRec && pair.volumeRec->collider == &collider);
-    const bool asOther =
-        pair.other.get() == &collider || (pair.otherRec && pair.otherRec->collider == &collider);
-    if (!asVolume && !asOther) {
-      ++it;
-      continue;
+PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::addPair(const PairKey& key, ColliderRec* volume,
+                                                      ColliderRec* other) {
+  auto [it, inserted] = pairs.try_emplace(key);
+  if (!inserted) return nullptr;
+  ++pairsVersion;
+  it->second.volumeRec = volume;
+  it->second.otherRec = other;
+  if (other)
+    other->asOther.push_back(key.first);
+  else
+    ++unindexedPairs;
+  return &it->second;
+}
+
+void PhysicsWorld::Impl::erasePair(std::map<PairKey, Pair>::iterator it) {
+  if (ColliderRec* other = it->second.otherRec) {
+    auto& list = other->asOther;
+    if (auto at = std::find(list.begin(), list.end(), it->first.first); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
     }
-    if (asOther && pair.volumeRec) {
+  } else {
+    --unindexedPairs;
+  }
+  ++pairsVersion;
+  pairs.erase(it);
+}
+
+void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event>* exits) {
+  std::vector<std::map<PairKey, Pair>::iterator> doomed;
+  const std::uint64_t serial = collider.serial();
+  for (auto it = pairs.lower_bound({serial, 0}); it != pairs.end() && it->first.first == serial;
+       ++it)
+    doomed.push_back(it);
+  if (const ColliderRec* rec = findCollider(&collider))
+    for (std::uint64_t volume : rec->asOther)
+      if (auto it = pairs.find({volume, serial}); it != pairs.end()) doomed.push_back(it);
+  if (unindexedPairs > 0)
+    for (auto it = pairs.begin(); it != pairs.end(); ++it)
+      if (!it->second.otherRec && it->first.second == serial) doomed.push_back(it);
+  // In key order, each once (a pair of a collider with itself shows up twice).
+  std::sort(doomed.begin(), doomed.end(),
+            [](const auto& a, const auto& b) { return a->first < b->first; });
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  for (auto it : doomed) {
+    Pair& pair = it->second;
+    if (pair.otherRec && pair.otherRec->collider == &collider && pair.volumeRec) {
       std::erase(pair.volumeRec->inside, pair.otherRec);
       retest(*pair.volumeRec);
     }
     if (exits) exits->push_back({Contact::Exit, it->first, pair.volume, pair.other});
-    it = pairs.erase(it);
-    ++pairsVersion;
+    erasePair(it);
   }
 }
 
@@ -175,11 +209,11 @@ void PhysicsWorld::reportTriggers() {
     auto it = w.pairs.find({volume.serial, other.serial});
     if (it == w.pairs.end() || it->second.forced) return;
     exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
-    w.pairs.erase(it);
-    ++w.pairsVersion;
+    w.erasePair(it);
   };
   // Volumes that stopped being volumes: what was inside leaves.
   for (Impl::ColliderRec* rec : std::exchange(w.lostVolumes, {})) {
+    rec->lost = false;
     if (rec->volume && rec->object) continue;  // a volume again, tested below
     for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
   }
@@ -192,14 +226,11 @@ void PhysicsWorld::reportTriggers() {
     w.overlapsOf(*rec, found);
     for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
-      auto [it, inserted] = w.pairs.try_emplace(key);
-      if (!inserted) continue;
-      ++w.pairsVersion;
-      Impl::Pair& pair = it->second;
+      Impl::Pair* added = w.addPair(key, rec, other);
+      if (!added) continue;
+      Impl::Pair& pair = *added;
       pair.volume = Handle<Component>(rec->collider);
       pair.other = Handle<Component>(other->collider);
-      pair.volumeRec = rec;
-      pair.otherRec = other;
       pair.enteredAt = step;
       enters.push_back({Contact::Enter, key, pair.volume, pair.other});
     }
@@ -286,17 +317,17 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
     return false;
   }
   const Impl::PairKey key{volume->serial(), other->serial()};
-  auto [it, inserted] = impl_->pairs.try_emplace(key);
-  it->second.forced = true;
-  if (!inserted) return true;
-  ++impl_->pairsVersion;
-  it->second.volume = Handle<Component>(volume);
-  it->second.other = Handle<Component>(other);
-  it->second.volumeRec = impl_->findCollider(volume);
-  it->second.otherRec = impl_->findCollider(other);
-  it->second.enteredAt = impl_->steps;
+  if (auto it = impl_->pairs.find(key); it != impl_->pairs.end()) {
+    it->second.forced = true;
+    return true;
+  }
+  Impl::Pair& pair = *impl_->addPair(key, impl_->findCollider(volume), impl_->findCollider(other));
+  pair.forced = true;
+  pair.volume = Handle<Component>(volume);
+  pair.other = Handle<Component>(other);
+  pair.enteredAt = impl_->steps;
   // A callback may deactivate either side, which removes the pair: deliver from copies.
-  const Handle<Component> v = it->second.volume, o = it->second.other;
+  const Handle<Component> v = pair.volume, o = pair.other;
   deliver(v, o, Contact::Enter);
   return true;
 }
@@ -317,8 +348,7 @@ bool PhysicsWorld::simulateTriggerExit(GameObject& volumeObject, GameObject& oth
     std::erase(rec->inside, it->second.otherRec);
     impl_->retest(*rec);
   }
-  impl_->pairs.erase(it);
-  ++impl_->pairsVersion;
+  impl_->erasePair(it);
   deliver(v, o, Contact::Exit);
   return true;
 }

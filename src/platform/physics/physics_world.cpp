@@ -54,16 +54,18 @@ void PhysicsWorld::addCollider(Collider& collider) {
   owner.colliders.push_back(rec.get());
   impl_->queue(owner);
   impl_->colliderIndex[&collider] = rec.get();
+  rec->slot = impl_->colliders.size();
   impl_->colliders.push_back(std::move(rec));
 }
 
 void PhysicsWorld::Impl::forgetCollider(ColliderRec& rec) {
   detach(rec);
-  std::erase(lostVolumes, &rec);
+  if (rec.lost) std::erase(lostVolumes, &rec);
   ObjectRec& owner = *rec.owner;
   std::erase(owner.colliders, &rec);
   colliderIndex.erase(rec.collider);
-  std::erase_if(colliders, [&rec](const auto& r) { return r.get() == &rec; });
+  removeAt(colliders, rec.slot,
+           [](std::unique_ptr<ColliderRec>& r) -> std::size_t& { return r->slot; });
   releaseIfEmpty(owner);
 }
 
@@ -101,6 +103,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
   Impl::ObjectRec& owner = impl_->objectOf(body.gameObject());
   raw->owner = &owner;
   owner.bodies.push_back(raw);
+  rec->slot = impl_->bodies.size();
   impl_->bodies.push_back(std::move(rec));
   // Its colliders join its compound at the next sync.
   impl_->queueRebuild(*raw);
@@ -126,7 +129,8 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   if (rec->rebuildQueued) std::erase(impl_->rebuilds, rec);
   Impl::ObjectRec& owner = *rec->owner;
   std::erase(owner.bodies, rec);
-  std::erase_if(impl_->bodies, [rec](const auto& r) { return r.get() == rec; });
+  removeAt(impl_->bodies, rec->slot,
+           [](std::unique_ptr<Impl::BodyRec>& r) -> std::size_t& { return r->slot; });
   impl_->releaseIfEmpty(owner);
 }
 

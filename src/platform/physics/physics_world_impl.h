@@ -29,6 +29,16 @@ inline constexpr std::size_t kMaxDebugLines = 1024;
 inline constexpr float kMaxRayLength = 1e6f;
 inline constexpr float kMinMass = 1e-3f;
 
+// Removes the element at `slot` by moving the last one there; `slotOf` gives an element's slot.
+template <class T, class SlotOf>
+void removeAt(std::vector<T>& items, std::size_t slot, SlotOf slotOf) {
+  if (slot + 1 != items.size()) {
+    items[slot] = std::move(items.back());
+    slotOf(items[slot]) = slot;
+  }
+  items.pop_back();
+}
+
 // Broadphase groups. Volumes take part in no contacts of the simulation; the broadphase keeps
 // their overlapping pairs on the volume's ghost object, and the trigger pass tests those alone.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
@@ -83,6 +93,10 @@ struct PhysicsWorld::Impl {
     bool retest = true;
     std::vector<const btCollisionObject*> candidates;
     std::vector<ColliderRec*> inside;
+    std::vector<std::uint64_t> asOther;  // serials of the volumes it has a pair with
+    std::size_t slot = 0;                // in `colliders`
+    std::size_t volumeSlot = 0;          // in `volumes`, while a volume there
+    bool lost = false;                   // in `lostVolumes`
   };
 
   struct BodyRec {
@@ -97,6 +111,7 @@ struct PhysicsWorld::Impl {
     float mass = -1;                                   // the mass the body was given
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
     std::uint64_t movedAt = 0;                         // as for colliders
+    std::size_t slot = 0;                              // in `bodies`
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -106,6 +121,7 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> colliders;
     std::vector<BodyRec*> bodies;
     bool queued = false;
+    bool gone = false;  // released while queued; freed after the sync
     void transformChanged() override { impl->queue(*this); }
   };
 
@@ -152,8 +168,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const RigidBody*, BodyRec*> bodyIndex;
   std::unordered_map<const GameObject*, std::unique_ptr<ObjectRec>> objects;
-  std::vector<ObjectRec*> dirty;   // moved or changed since the last sync
-  std::vector<BodyRec*> rebuilds;  // bodies whose compound waits for new parts
+  std::vector<ObjectRec*> dirty;                     // moved or changed since the last sync
+  std::vector<std::unique_ptr<ObjectRec>> released;  // gone while still in `dirty`
+  std::vector<BodyRec*> rebuilds;                    // bodies whose compound waits for new parts
   std::vector<ColliderRec*> volumes;
   std::vector<ColliderRec*> lostVolumes;  // no longer volumes: their contacts end at the next step
   std::uint64_t motion = 0;
@@ -162,6 +179,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
   std::uint64_t pairsVersion = 0;  // grows with every pair that comes or goes
+  std::size_t unindexedPairs = 0;  // pairs without an other record (scripted, rare)
   // The pairs whose stays someone hears, and the counts they were listed at.
   std::vector<std::pair<PairKey, Pair*>> stays;
   struct {
@@ -260,6 +278,9 @@ struct PhysicsWorld::Impl {
   bool needsTest(ColliderRec& volume);
   // Takes out every pair the collider is in, collecting those that end as leaves.
   void dropPairsOf(const Collider& collider, std::vector<Event>* exits);
+  // nullptr when the pair is there already.
+  Pair* addPair(const PairKey& key, ColliderRec* volume, ColliderRec* other);
+  void erasePair(std::map<PairKey, Pair>::iterator it);
 };
 
 }  // namespace sp
