@@ -4,6 +4,7 @@
 // template's fire times, so once a second every gun shoots in the same frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -68,10 +69,18 @@ Battlefield build(int count) {
   return field;
 }
 
-Clock::duration runCycle(Battlefield& field) {
-  const auto start = Clock::now();
-  field.engine->runFrames(kFramesPerCycle);
-  return Clock::now() - start;
+// One cycle of frames; `heaviest` keeps the longest single frame seen (the one where the guns
+// fire).
+Clock::duration runCycle(Battlefield& field, Clock::duration& heaviest) {
+  Clock::duration total{};
+  for (int i = 0; i < kFramesPerCycle; ++i) {
+    const auto start = Clock::now();
+    field.engine->runFrame();
+    const auto took = Clock::now() - start;
+    heaviest = std::max(heaviest, took);
+    total += took;
+  }
+  return total;
 }
 
 double perSoldier(Clock::duration d, int soldiers) {
@@ -86,10 +95,10 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
     return;
   }
   const int healthBefore = large.rider->currentHealth;
-  Clock::duration smallTime{}, largeTime{};
+  Clock::duration smallTime{}, largeTime{}, smallHeaviest{}, largeHeaviest{};
   for (auto _ : state) {
-    smallTime += runCycle(small);
-    largeTime += runCycle(large);
+    smallTime += runCycle(small, smallHeaviest);
+    largeTime += runCycle(large, largeHeaviest);
   }
   // Shots that hit the rider cost him health: the guns did fire.
   const int hits = healthBefore - large.rider->currentHealth;
@@ -100,9 +109,15 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
   state.counters["hits_per_cycle"] = hits / cycles;
   state.counters["frame_ms_large"] =
       std::chrono::duration<double, std::milli>(largeTime).count() / cycles / kFramesPerCycle;
+  state.counters["heaviest_frame_ms_large"] =
+      std::chrono::duration<double, std::milli>(largeHeaviest).count();
 }
 
 }  // namespace
 
-BENCHMARK(Goal_P7_SoldierFrame)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Goal_P7_SoldierFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

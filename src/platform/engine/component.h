@@ -116,9 +116,11 @@ class Component : public std::enable_shared_from_this<Component> {
   std::uint64_t serial() const { return serial_; }
   // The moments (see Moment) its type overrides.
   std::uint32_t moments() const { return moments_; }
-  // Grows whenever any component anywhere becomes live or stops being live, so that what caches
-  // who listens can tell when to look again.
-  static std::uint64_t liveChanges() { return liveChanges_.load(std::memory_order_relaxed); }
+  // Grows whenever a component that hears trigger stays becomes live or stops being live, so that
+  // what caches who listens can tell when to look again.
+  static std::uint64_t stayListenerChanges() {
+    return stayListenerChanges_.load(std::memory_order_relaxed);
+  }
 
   // Runs the named operation of this component after `delay` seconds of game time, with `args`
   // checked against the operation's argument kinds when it runs.
@@ -136,10 +138,10 @@ class Component : public std::enable_shared_from_this<Component> {
 
   void setLive(bool live) {
     live_ = live;
-    liveChanges_.fetch_add(1, std::memory_order_relaxed);
+    if (moments_ & kMomentTriggerStay) stayListenerChanges_.fetch_add(1, std::memory_order_relaxed);
   }
 
-  static inline std::atomic<std::uint64_t> liveChanges_{0};
+  static inline std::atomic<std::uint64_t> stayListenerChanges_{0};
   GameObject* object_ = nullptr;
   const TypeDesc* type_ = nullptr;
   std::uint64_t serial_ = 0;  // creation order, the tie-break between equal execution orders

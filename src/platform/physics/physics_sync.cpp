@@ -11,7 +11,8 @@
 namespace sp {
 
 PhysicsWorld::Impl::Impl() {
-  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  pairCache = broadphase.getOverlappingPairCache();
+  pairCache->setInternalGhostPairCallback(&ghostPairs);
   // Objects that do not move keep their bounds; whatever the sync moves is updated there.
   world.setForceUpdateAllAabbs(false);
 }
@@ -208,8 +209,8 @@ void PhysicsWorld::Impl::removeStandalone(ColliderRec& rec) {
   if (!rec.object) return;
   ++motion;  // volumes near it lose a candidate
   if (rec.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+    // Its pairs never got a collision algorithm, so there is nothing to clean first.
     if (btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle()) {
-      broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
       broadphase.destroyProxy(proxy, &dispatcher);
       rec.object->setBroadphaseHandle(nullptr);
     }

@@ -68,7 +68,7 @@ bool PhysicsWorld::Impl::heard(const Pair& pair, std::uint32_t moment) const {
 }
 
 bool PhysicsWorld::Impl::staysHeard(Pair& pair) const {
-  const std::uint64_t live = Component::liveChanges();
+  const std::uint64_t live = Component::stayListenerChanges();
   const std::uint64_t hierarchy = Transform::hierarchyChanges();
   if (pair.heardAtLive != live || pair.heardAtHierarchy != hierarchy) {
     pair.staysHeard = heard(pair, kMomentTriggerStay);
@@ -80,7 +80,7 @@ bool PhysicsWorld::Impl::staysHeard(Pair& pair) const {
 
 const std::vector<std::pair<PhysicsWorld::Impl::PairKey, PhysicsWorld::Impl::Pair*>>&
 PhysicsWorld::Impl::staysToDeliver(std::uint64_t step) {
-  const std::uint64_t live = Component::liveChanges();
+  const std::uint64_t live = Component::stayListenerChanges();
   const std::uint64_t hierarchy = Transform::hierarchyChanges();
   // The same pairs and the same listeners as at the last step: the same stays.
   if (staysAt.version == pairsVersion && staysAt.live == live && staysAt.hierarchy == hierarchy &&

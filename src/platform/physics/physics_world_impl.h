@@ -53,6 +53,23 @@ inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinemati
 inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
+// Marks the broadphase pairs of a volume, so that the step passes them by without a look at
+// their objects.
+inline constexpr int kVolumePairMark = 0x766f6c;
+
+class VolumePairCallback : public btGhostPairCallback {
+ public:
+  explicit VolumePairCallback(btOverlappingPairCache*& cache) : cache_(cache) {}
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    btGhostPairCallback::addOverlappingPair(a, b);
+    if (btBroadphasePair* pair = cache_->findPair(a, b)) pair->m_internalTmpValue = kVolumePairMark;
+    return nullptr;
+  }
+
+ private:
+  btOverlappingPairCache*& cache_;
+};
+
 // Runs no narrow phase for pairs with a volume: the trigger pass decides those itself.
 class VolumeAwareDispatcher : public btCollisionDispatcher {
  public:
@@ -62,6 +79,21 @@ class VolumeAwareDispatcher : public btCollisionDispatcher {
         b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
       return false;
     return btCollisionDispatcher::needsCollision(a, b);
+  }
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    struct SkipVolumes : btOverlapCallback {
+      VolumeAwareDispatcher* self;
+      const btDispatcherInfo* info;
+      bool processOverlap(btBroadphasePair& pair) override {
+        if (pair.m_internalTmpValue != kVolumePairMark)
+          (*self->getNearCallback())(pair, *self, *info);
+        return false;
+      }
+    } skip;
+    skip.self = this;
+    skip.info = &info;
+    cache->processAllOverlappingPairs(&skip, dispatcher, info);
   }
 };
 
@@ -158,7 +190,8 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   VolumeAwareDispatcher dispatcher{&config};
-  btGhostPairCallback ghostPairs;
+  btOverlappingPairCache* pairCache = nullptr;  // the broadphase's, set at construction
+  VolumePairCallback ghostPairs{pairCache};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
