@@ -11,8 +11,7 @@
 namespace sp {
 
 PhysicsWorld::Impl::Impl() {
-  pairCache = broadphase.getOverlappingPairCache();
-  pairCache->setInternalGhostPairCallback(&ghostPairs);
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   // Objects that do not move keep their bounds; whatever the sync moves is updated there.
   world.setForceUpdateAllAabbs(false);
 }
@@ -86,6 +85,7 @@ void PhysicsWorld::Impl::applyBodySettings(BodyRec& rec) {
   if (kinematic != rec.kinematic) {
     world.removeRigidBody(&body);
     rec.kinematic = kinematic;
+    wake(rec);
     if (kinematic) {
       body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.setLinearVelocity(btVector3(0, 0, 0));
@@ -309,6 +309,7 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
   if (rec.kinematic) {
     // The previous pose stays the interpolation pose, so the body moves (and pushes) smoothly.
     if (!samePose(pose, body.getWorldTransform())) {
+      wake(rec);
       body.setWorldTransform(pose);
       world.updateSingleAabb(&body);
       moved(rec);

@@ -221,8 +221,10 @@ void PhysicsWorld::reportTriggers() {
   // Overlaps change only when something moved, came or went (each of which counts as motion).
   const bool anyMotion = w.motion != w.motionAtLastTest;
   w.motionAtLastTest = w.motion;
-  for (Impl::ColliderRec* rec : w.volumes) {
-    if (!anyMotion || !w.needsTest(*rec)) continue;
+  const std::size_t toTest = anyMotion ? w.volumes.size() : 0;
+  for (std::size_t i = 0; i < toTest; ++i) {
+    Impl::ColliderRec* rec = w.volumes[i];
+    if (!w.needsTest(*rec)) continue;
     w.overlapsOf(*rec, found);
     for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};

@@ -204,6 +204,7 @@ void PhysicsWorld::physicsStep(float step) {
 
   breakJoints();
   reportTriggers();
+  for (auto& rec : w.bodies) w.sleepIfStill(*rec);
 }
 
 void PhysicsWorld::breakJoints() {

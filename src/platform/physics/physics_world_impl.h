@@ -53,22 +53,9 @@ inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinemati
 inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
-// Marks the broadphase pairs of a volume, so that the step passes them by without a look at
-// their objects.
+// Marks a broadphase pair of a volume the first time the step meets it, so that later steps pass
+// it by without a look at its objects.
 inline constexpr int kVolumePairMark = 0x766f6c;
-
-class VolumePairCallback : public btGhostPairCallback {
- public:
-  explicit VolumePairCallback(btOverlappingPairCache*& cache) : cache_(cache) {}
-  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
-    btGhostPairCallback::addOverlappingPair(a, b);
-    if (btBroadphasePair* pair = cache_->findPair(a, b)) pair->m_internalTmpValue = kVolumePairMark;
-    return nullptr;
-  }
-
- private:
-  btOverlappingPairCache*& cache_;
-};
 
 // Runs no narrow phase for pairs with a volume: the trigger pass decides those itself.
 class VolumeAwareDispatcher : public btCollisionDispatcher {
@@ -86,8 +73,15 @@ class VolumeAwareDispatcher : public btCollisionDispatcher {
       VolumeAwareDispatcher* self;
       const btDispatcherInfo* info;
       bool processOverlap(btBroadphasePair& pair) override {
-        if (pair.m_internalTmpValue != kVolumePairMark)
-          (*self->getNearCallback())(pair, *self, *info);
+        if (pair.m_internalTmpValue == kVolumePairMark) return false;
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+          pair.m_internalTmpValue = kVolumePairMark;
+          return false;
+        }
+        (*self->getNearCallback())(pair, *self, *info);
         return false;
       }
     } skip;
@@ -144,6 +138,10 @@ struct PhysicsWorld::Impl {
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
     std::uint64_t movedAt = 0;                         // as for colliders
     std::size_t slot = 0;                              // in `bodies`
+    // Kinematic bodies that stood still for a whole step sleep: the step leaves them alone until
+    // they move again.
+    std::uint64_t movedInStep = 0;
+    bool asleep = false;
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -190,8 +188,7 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   VolumeAwareDispatcher dispatcher{&config};
-  btOverlappingPairCache* pairCache = nullptr;  // the broadphase's, set at construction
-  VolumePairCallback ghostPairs{pairCache};
+  btGhostPairCallback ghostPairs;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -298,6 +295,18 @@ struct PhysicsWorld::Impl {
 
   void moved(ColliderRec& rec) { rec.movedAt = ++motion; }
   void moved(BodyRec& rec) { rec.movedAt = ++motion; }
+  void wake(BodyRec& rec) {
+    rec.movedInStep = steps;
+    if (!rec.asleep) return;
+    rec.asleep = false;
+    rec.body->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  // After a step: a kinematic body unmoved since the step before last has no velocity left.
+  void sleepIfStill(BodyRec& rec) {
+    if (rec.asleep || !rec.kinematic || rec.movedInStep + 2 > steps) return;
+    rec.asleep = true;
+    rec.body->forceActivationState(ISLAND_SLEEPING);
+  }
   void retest(ColliderRec& volume) {
     volume.retest = true;
     ++motion;
