@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -24,6 +25,10 @@ enum Moment : std::uint32_t {
   kMomentFixedUpdate = 1u << 1,
   kMomentLateUpdate = 1u << 2,
   kMomentAnimatorIK = 1u << 3,
+  // Trigger moments: the physics calls only the components that override them.
+  kMomentTriggerEnter = 1u << 4,
+  kMomentTriggerStay = 1u << 5,
+  kMomentTriggerExit = 1u << 6,
 };
 
 // A piece of behaviour attached to a scene object. The engine calls its moments; everything else
@@ -110,6 +115,13 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const { return live_; }
   bool destroyed() const { return destroyed_; }
   std::uint64_t serial() const { return serial_; }
+  // The moments (see Moment) its type overrides.
+  std::uint32_t moments() const { return moments_; }
+  // Grows whenever a component that hears trigger stays becomes live or stops being live, so that
+  // what caches who listens can tell when to look again.
+  static std::uint64_t stayListenerChanges() {
+    return stayListenerChanges_.load(std::memory_order_relaxed);
+  }
 
   // Runs the named operation of this component after `delay` seconds of game time, with `args`
   // checked against the operation's argument kinds when it runs. A name the type does not have
@@ -127,6 +139,12 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class MomentLists;
   friend class SceneBuilder;
 
+  void setLive(bool live) {
+    live_ = live;
+    if (moments_ & kMomentTriggerStay) stayListenerChanges_.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  static inline std::atomic<std::uint64_t> stayListenerChanges_{0};
   GameObject* object_ = nullptr;
   const TypeDesc* type_ = nullptr;
   std::uint64_t serial_ = 0;  // creation order, the tie-break between equal execution orders

@@ -184,7 +184,7 @@ void Engine::componentEnabledChanged(Component& c) {
 }
 
 void Engine::setLive(Component& c, bool live) {
-  c.live_ = live;
+  c.setLive(live);
   momentLists_.setLive(c, live);
 }
 
@@ -515,6 +515,7 @@ void Engine::runDestruction() {
     if (object->parent_ && object->parent_->inScene_)
       std::erase(object->parent_->children_, object.get());
     object->parent_ = nullptr;
+    object->transform().parentChanged();
     object->children_.clear();
   }
   // Only this round's objects go; those the moments above destroyed have their moments next.

@@ -61,6 +61,7 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
   if (parent) {
     root->parent_ = parent;
     parent->children_.push_back(root);
+    root->transform().parentChanged();
   }
   root->transform().setPosition(position);
   root->transform().setRotation(rotation);

@@ -34,6 +34,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.parentChanged();
   if (keepWorldPose) {
     transform_.setPosition(position);
     transform_.setRotation(rotation);

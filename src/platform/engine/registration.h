@@ -36,6 +36,10 @@ constexpr std::uint32_t momentsOf() {
     moments |= kMomentLateUpdate;
   if (!std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)()>)
     moments |= kMomentAnimatorIK;
+  using TriggerMoment = void (Component::*)(Collider&);
+  if (!std::is_same_v<decltype(&T::onTriggerEnter), TriggerMoment>) moments |= kMomentTriggerEnter;
+  if (!std::is_same_v<decltype(&T::onTriggerStay), TriggerMoment>) moments |= kMomentTriggerStay;
+  if (!std::is_same_v<decltype(&T::onTriggerExit), TriggerMoment>) moments |= kMomentTriggerExit;
   return moments;
 }
 

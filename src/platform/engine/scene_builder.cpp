@@ -45,6 +45,7 @@ std::string SceneBuilder::finishBuild() {
       GameObject* c = objects_[static_cast<std::size_t>(child)].get();
       c->parent_ = &object;
       object.children_.push_back(c);
+      c->transform().parentChanged();
     }
   }
   for (std::size_t i = 0; i < count; ++i) addComponents(static_cast<int>(i));

@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 
@@ -61,40 +62,119 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::worldChanged() {
+  ++changes_;
+  if (!worldCached_) return;  // stale already, and so is everything below
+  // Iterative, so that a deep chain of objects cannot exhaust the stack.
+  std::vector<Transform*> pending{this};
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    t->worldCached_ = t->inverseCached_ = false;
+    if (t->watch_) t->watch_->transformChanged();
+    for (GameObject* child : t->owner_->children()) {
+      Transform& c = child->transform();
+      ++c.changes_;
+      if (c.worldCached_) pending.push_back(&c);
+    }
+  }
+}
+
+void Transform::parentChanged() {
+  hierarchyChanges_.fetch_add(1, std::memory_order_relaxed);
+  worldChanged();
+}
+
+void Transform::computeWorld(const Transform* parent) const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent) {
+    world_ = parent->world_ * local;
+    worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
+    worldScale_ = parent->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldCached_ = true;
+}
+
+void Transform::ensureWorld() const {
+  if (worldCached_) return;
+  const Transform* p = parent();
+  if (!p || p->worldCached_) {
+    computeWorld(p);
+    return;
+  }
+  // The stale ancestors, nearest first; computed from the top down.
+  std::vector<const Transform*> stale{this};
+  for (; p && !p->worldCached_; p = p->parent()) stale.push_back(p);
+  for (auto it = stale.rbegin(); it != stale.rend(); ++it) (*it)->computeWorld((*it)->parent());
+}
+
+const glm::mat4& Transform::worldMatrix() const {
+  ensureWorld();
+  return world_;
+}
+
+const glm::mat4& Transform::inverseWorldMatrix() const {
+  ensureWorld();
+  if (!inverseCached_) {
+    inverseWorld_ = glm::inverse(world_);
+    inverseCached_ = true;
+  }
+  return inverseWorld_;
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  worldChanged();
+}
+
+void Transform::assignRotation(const glm::quat& r) {
+  if (r == localRotation_) return;
+  localRotation_ = r;
+  worldChanged();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  worldChanged();
+}
+
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  if (const Transform* p = parent()) return p->localToWorld() * local;
-  return local;
+  return worldMatrix();
 }
 
 glm::vec3 Transform::position() const {
-  if (const Transform* p = parent()) return p->transformPoint(localPosition_);
-  return localPosition_;
+  return glm::vec3(worldMatrix()[3]);
 }
 
 glm::quat Transform::rotation() const {
-  if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-  return localRotation_;
+  ensureWorld();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-  return localScale_;
+  ensureWorld();
+  return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
   if (const Transform* p = parent())
-    localPosition_ = p->inverseTransformPoint(world);
+    setLocalPosition(p->inverseTransformPoint(world));
   else
-    localPosition_ = world;
+    setLocalPosition(world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
   if (const Transform* p = parent())
-    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    assignRotation(glm::normalize(glm::inverse(p->rotation()) * world));
   else
-    localRotation_ = glm::normalize(world);
+    assignRotation(glm::normalize(world));
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
@@ -103,11 +183,11 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  return glm::vec3(worldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
+  return glm::vec3(inverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 
 void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
@@ -123,7 +203,7 @@ void Transform::translate(const glm::vec3& delta, bool local) {
 void Transform::rotate(const glm::vec3& degrees, bool local) {
   const glm::quat turn = quatFromEuler(degrees);
   if (local)
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    assignRotation(glm::normalize(localRotation_ * turn));
   else
     setRotation(turn * rotation());
 }
@@ -131,7 +211,7 @@ void Transform::rotate(const glm::vec3& degrees, bool local) {
 void Transform::rotate(const glm::vec3& axis, float degrees, bool local) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
   if (local)
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    assignRotation(glm::normalize(localRotation_ * turn));
   else
     setRotation(turn * rotation());
 }

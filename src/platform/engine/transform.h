@@ -4,9 +4,23 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <atomic>
+#include <cstdint>
+
 namespace sp {
 
 class GameObject;
+
+// Told when the world pose of a watched transform may have changed (its own values, an ancestor's
+// or its parent). It is told once until the pose is read again, so a burst of changes costs one
+// call.
+class TransformWatch {
+ public:
+  virtual void transformChanged() = 0;
+
+ protected:
+  ~TransformWatch() = default;
+};
 
 // Euler angles in degrees, applied Z, then X, then Y.
 glm::quat quatFromEuler(const glm::vec3& degrees);
@@ -24,10 +38,10 @@ class Transform {
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
   glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
-  void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalPosition(const glm::vec3& p);
+  void setLocalRotation(const glm::quat& r) { assignRotation(glm::normalize(r)); }
+  void setLocalScale(const glm::vec3& s);
+  void setLocalEulerAngles(const glm::vec3& degrees) { assignRotation(quatFromEuler(degrees)); }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -60,11 +74,45 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
 
+  // Grows whenever the world pose may have changed since it was last read: its own values, an
+  // ancestor's, or a new parent (which bumps the whole subtree).
+  std::uint64_t changeCount() const { return changes_; }
+  // Grows with every re-parenting anywhere, so that what depends on ancestors can tell when to
+  // look again.
+  static std::uint64_t hierarchyChanges() {
+    return hierarchyChanges_.load(std::memory_order_relaxed);
+  }
+  // Called by the scene tree after the object got another parent.
+  void parentChanged();
+
+  // One watcher per transform (the physics, for objects with colliders or rigid bodies).
+  void setWatch(TransformWatch* watch) { watch_ = watch; }
+  TransformWatch* watch() const { return watch_; }
+
  private:
+  void assignRotation(const glm::quat& r);
+  // This transform's world pose changed: drop the cached world values here and below.
+  void worldChanged();
+  void ensureWorld() const;
+  void computeWorld(const Transform* parent) const;
+  const glm::mat4& worldMatrix() const;
+  const glm::mat4& inverseWorldMatrix() const;
+
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
+  std::uint64_t changes_ = 0;
+  TransformWatch* watch_ = nullptr;
+  // World values, computed on first read after a change. A cached transform always has cached
+  // ancestors, so a stale one has stale descendants and dropping can stop at a stale node.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool worldCached_ = false;
+  mutable bool inverseCached_ = false;
+  static inline std::atomic<std::uint64_t> hierarchyChanges_{0};
 };
 
 }  // namespace sp

@@ -31,20 +31,38 @@ bool samePose(const btTransform& a, const btTransform& b) {
   return std::abs(std::abs(qa.dot(qb)) - 1.0f) <= kPoseTolerance;
 }
 
-ShapeKey keyOf(const Collider& c) {
+int shapeKindOf(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return 0;
+  if (dynamic_cast<const SphereCollider*>(&c)) return 1;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return 2;
+  return -1;
+}
+
+ShapeKey settingsOf(const Collider& c, int kind) {
   ShapeKey key;
-  key.scale = glm::abs(c.transform().lossyScale());
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-    key.kind = 0;
-    key.dims = box->size;
-  } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-    key.kind = 1;
-    key.dims = {sphere->radius, 0, 0};
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    key.kind = 2;
-    key.dims = {capsule->radius, capsule->height, 0};
-    key.axis = std::clamp(static_cast<int>(capsule->direction), 0, 2);
+  key.kind = kind;
+  switch (kind) {
+    case 0:
+      key.dims = static_cast<const BoxCollider&>(c).size;
+      break;
+    case 1:
+      key.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+      break;
+    case 2: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      key.dims = {capsule.radius, capsule.height, 0};
+      key.axis = std::clamp(static_cast<int>(capsule.direction), 0, 2);
+      break;
+    }
+    default:
+      break;
   }
+  return key;
+}
+
+ShapeKey keyOf(const Collider& c, int kind) {
+  ShapeKey key = settingsOf(c, kind);
+  key.scale = glm::abs(c.transform().lossyScale());
   return key;
 }
 

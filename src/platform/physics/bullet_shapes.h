@@ -38,7 +38,12 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
-ShapeKey keyOf(const Collider& c);
+// The shape kind of a collider (-1 for none); it never changes, so it is looked up once.
+int shapeKindOf(const Collider& c);
+// The sizes of a collider of that kind as they are now, scale left at 1.
+ShapeKey settingsOf(const Collider& c, int kind);
+// The same, scaled by the object's world scale.
+ShapeKey keyOf(const Collider& c, int kind);
 // The Bullet shape of a collider, its sizes scaled by the object's world scale (never zero).
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
 

@@ -15,6 +15,10 @@ RigidBody* Collider::attachedRigidBody() const {
   return nullptr;
 }
 
+void Collider::refresh() {
+  if (isActiveAndEnabled()) engine().system<PhysicsWorld>().refreshCollider(*this);
+}
+
 void Collider::onEnabled() {
   engine().system<PhysicsWorld>().addCollider(*this);
 }

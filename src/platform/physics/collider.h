@@ -11,7 +11,9 @@ class TypeBuilder;
 class RigidBody;
 
 // The solid or trigger shape of a scene object. It follows its object's transform (scaled by the
-// object's world scale) every physics step. A solid collider moves with the nearest rigid body on
+// object's world scale) every physics step. Its settings (size, centre, trigger flag) are read
+// when it is enabled and whenever its object moves; after changing them on a collider that
+// stands still, call refresh(). A solid collider moves with the nearest rigid body on
 // its object or an ancestor; without one it is static scenery.
 //
 // A trigger collider is a volume: it is never pushed and pushes nothing; instead the colliders
@@ -26,6 +28,8 @@ class Collider : public Component {
 
   // The rigid body this collider moves with (own object first, then ancestors), if any.
   RigidBody* attachedRigidBody() const;
+  // Makes the physics read the settings again at the next step or ray cast.
+  void refresh();
 
   void onEnabled() override;
   void onDisabled() override;

@@ -10,19 +10,72 @@
 
 namespace sp {
 
+PhysicsWorld::Impl::Impl() {
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  // Objects that do not move keep their bounds; whatever the sync moves is updated there.
+  world.setForceUpdateAllAabbs(false);
+}
+
 PhysicsWorld::Impl::~Impl() {
   for (auto& j : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());
   for (auto& b : bodies)
     if (b->body) world.removeRigidBody(b->body.get());
-  for (auto& c : colliders)
-    if (c->object) world.removeCollisionObject(c->object.get());
+  for (auto& c : colliders) removeStandalone(*c);
+  for (auto& [object, rec] : objects) rec->object->transform().setWatch(nullptr);
+}
+
+// ---- objects
+
+PhysicsWorld::Impl::ObjectRec& PhysicsWorld::Impl::objectOf(GameObject& object) {
+  auto& slot = objects[&object];
+  if (!slot) {
+    slot = std::make_unique<ObjectRec>();
+    slot->impl = this;
+    slot->object = &object;
+    object.transform().setWatch(slot.get());
+  }
+  return *slot;
+}
+
+void PhysicsWorld::Impl::releaseIfEmpty(ObjectRec& rec) {
+  if (!rec.colliders.empty() || !rec.bodies.empty()) return;
+  if (rec.object->transform().watch() == &rec) rec.object->transform().setWatch(nullptr);
+  auto it = objects.find(rec.object);
+  if (rec.queued) {
+    rec.gone = true;
+    released.push_back(std::move(it->second));
+  }
+  objects.erase(it);
+}
+
+void PhysicsWorld::Impl::queue(ObjectRec& rec) {
+  if (rec.queued) return;
+  rec.queued = true;
+  dirty.push_back(&rec);
+}
+
+void PhysicsWorld::Impl::reattachBelow(GameObject& root, const BodyRec* gone) {
+  std::vector<GameObject*> pending{&root};
+  while (!pending.empty()) {
+    GameObject* o = pending.back();
+    pending.pop_back();
+    if (auto it = objects.find(o); it != objects.end()) {
+      for (ColliderRec* c : it->second->colliders) {
+        c->needsAttach = true;
+        if (gone && c->ownerBody == gone) c->ownerBody = nullptr;
+      }
+      queue(*it->second);
+    }
+    for (GameObject* child : o->children()) pending.push_back(child);
+  }
 }
 
 void PhysicsWorld::Impl::addBodyToWorld(BodyRec& rec) {
   const int group = rec.kinematic ? kGroupKinematic : kGroupDynamic;
   const int mask = rec.kinematic ? kMaskOthers : kMaskDynamic;
   world.addRigidBody(rec.body.get(), group, mask);
+  moved(rec);
 }
 
 void PhysicsWorld::Impl::applyBodySettings(BodyRec& rec) {
@@ -32,6 +85,7 @@ void PhysicsWorld::Impl::applyBodySettings(BodyRec& rec) {
   if (kinematic != rec.kinematic) {
     world.removeRigidBody(&body);
     rec.kinematic = kinematic;
+    wake(rec);
     if (kinematic) {
       body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.setLinearVelocity(btVector3(0, 0, 0));
@@ -90,37 +144,91 @@ void PhysicsWorld::Impl::rebuildShape(BodyRec& rec) {
   rec.body->setCollisionShape(shape.get());
   rec.shape = std::move(shape);
   rec.partsDirty = false;
+  for (std::size_t i = 0; i < rec.parts.size(); ++i) rec.parts[i]->partIndex = static_cast<int>(i);
+  moved(rec);
   updateMass(rec);
   if (rec.body->getBroadphaseHandle()) world.updateSingleAabb(rec.body.get());
 }
 
 void PhysicsWorld::Impl::detach(ColliderRec& rec) {
-  if (rec.object) {
-    world.removeCollisionObject(rec.object.get());
-    rec.object.reset();
+  if (rec.volume && rec.object) {
+    removeAt(volumes, rec.volumeSlot, [](ColliderRec* r) -> std::size_t& { return r->volumeSlot; });
+    if (!rec.lost) lostVolumes.push_back(&rec);
+    rec.lost = true;
   }
+  removeStandalone(rec);
   if (rec.body) {
     std::erase(rec.body->parts, &rec);
     rec.body->partsDirty = true;
     rebuildShape(*rec.body);  // before the part's shape can go
     rec.body = nullptr;
+    rec.partIndex = -1;
   }
 }
 
+void PhysicsWorld::Impl::queueRebuild(BodyRec& rec) {
+  rec.partsDirty = true;
+  if (rec.rebuildQueued) return;
+  rec.rebuildQueued = true;
+  rebuilds.push_back(&rec);
+}
+
 void PhysicsWorld::Impl::attachStandalone(ColliderRec& rec) {
-  auto object = std::make_unique<btCollisionObject>();
+  std::unique_ptr<btCollisionObject> object;
+  if (rec.volume)
+    object = std::make_unique<btPairCachingGhostObject>();
+  else
+    object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(rec.shape.get());
   object->setUserPointer(&rec);
+  object->setUserIndex(kObjectIsCollider);
   object->setWorldTransform(colliderPose(*rec.collider));
   if (rec.volume) {
+    // Only in the broadphase: the simulation has nothing to do with it, rays still find it.
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                               btCollisionObject::CF_STATIC_OBJECT);
-    world.addCollisionObject(object.get(), kGroupVolume, 0);
+    btVector3 low, high;
+    rec.shape->getAabb(object->getWorldTransform(), low, high);
+    object->setBroadphaseHandle(broadphase.createProxy(low, high, rec.shape->getShapeType(),
+                                                       object.get(), kGroupVolume, kMaskVolume,
+                                                       &dispatcher));
+    rec.volumeSlot = volumes.size();
+    volumes.push_back(&rec);
   } else {
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     world.addCollisionObject(object.get(), kGroupStatic, kMaskOthers);
+    // Not active: the step leaves its bounds alone unless the sync moves it.
+    object->setActivationState(ISLAND_SLEEPING);
   }
   rec.object = std::move(object);
+  retest(rec);
+  moved(rec);
+}
+
+void PhysicsWorld::Impl::removeStandalone(ColliderRec& rec) {
+  if (!rec.object) return;
+  ++motion;  // volumes near it lose a candidate
+  if (rec.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+    // Its pairs never got a collision algorithm, so there is nothing to clean first.
+    if (btBroadphaseProxy* proxy = rec.object->getBroadphaseHandle()) {
+      broadphase.destroyProxy(proxy, &dispatcher);
+      rec.object->setBroadphaseHandle(nullptr);
+    }
+  } else {
+    world.removeCollisionObject(rec.object.get());
+  }
+  rec.object.reset();
+}
+
+void PhysicsWorld::Impl::updateBounds(ColliderRec& rec) {
+  btCollisionObject& object = *rec.object;
+  if (object.getInternalType() != btCollisionObject::CO_GHOST_OBJECT) {
+    world.updateSingleAabb(&object);
+    return;
+  }
+  btVector3 low, high;
+  rec.shape->getAabb(object.getWorldTransform(), low, high);
+  broadphase.setAabb(object.getBroadphaseHandle(), low, high, &dispatcher);
 }
 
 btTransform PhysicsWorld::Impl::colliderPose(const Collider& c) {
@@ -132,36 +240,67 @@ btTransform PhysicsWorld::Impl::partPose(const ColliderRec& rec, const BodyRec& 
   return poseOf(body.rigidBody->transform()).inverse() * colliderPose(*rec.collider);
 }
 
-void PhysicsWorld::Impl::reconcile() {
-  for (auto& rec : colliders) {
-    Collider& c = *rec->collider;
-    const ShapeKey key = keyOf(c);
-    const bool volume = c.isTrigger;
-    BodyRec* body = volume ? nullptr : findBody(c.attachedRigidBody());
-    const bool reshape = !rec->shape || !(key == rec->key);
-    if (reshape || volume != rec->volume || body != rec->body || (!rec->body && !rec->object)) {
-      detach(*rec);
-      if (reshape) {
-        rec->key = key;
-        rec->shape = makeShape(key);
-        rec->shape->setUserPointer(rec.get());
-      }
-      rec->volume = volume;
-      if (body) {
-        rec->body = body;
-        rec->childPose = partPose(*rec, *body);
-        body->parts.push_back(rec.get());
-        body->partsDirty = true;
-      } else {
-        attachStandalone(*rec);
-      }
+void PhysicsWorld::Impl::syncChanged() {
+  while (!dirty.empty()) {
+    std::vector<ObjectRec*> batch;
+    batch.swap(dirty);
+    for (ObjectRec* rec : batch) rec->queued = false;
+    for (ObjectRec* rec : batch)
+      if (!rec->gone) syncObject(*rec);
+  }
+  released.clear();
+  std::vector<BodyRec*> waiting;
+  waiting.swap(rebuilds);
+  for (BodyRec* body : waiting) {
+    body->rebuildQueued = false;
+    if (body->partsDirty) rebuildShape(*body);
+  }
+}
+
+void PhysicsWorld::Impl::syncForStep() {
+  syncChanged();
+  for (auto& body : bodies) applyBodySettings(*body);
+}
+
+void PhysicsWorld::Impl::syncObject(ObjectRec& rec) {
+  for (BodyRec* body : rec.bodies) syncBodyPose(*body);
+  for (ColliderRec* collider : rec.colliders) syncCollider(*collider);
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
+  Collider& c = *rec.collider;
+  const ShapeKey key = keyOf(c, rec.kind);
+  const bool volume = c.isTrigger;
+  const std::uint64_t hierarchy = Transform::hierarchyChanges();
+  if (rec.needsAttach || rec.attachedAt != hierarchy) {
+    BodyRec* found = findBody(c.attachedRigidBody());
+    if (found != rec.ownerBody) moved(rec);  // a volume ignores other colliders of its body
+    rec.ownerBody = found;
+    rec.attachedAt = hierarchy;
+    rec.needsAttach = false;
+  }
+  BodyRec* body = volume ? nullptr : rec.ownerBody;
+  const bool reshape = !rec.shape || !(key == rec.key);
+  rec.center = c.center;
+  if (reshape || volume != rec.volume || body != rec.body || (!rec.body && !rec.object)) {
+    detach(rec);
+    if (reshape) {
+      rec.key = key;
+      rec.shape = makeShape(key);
+      rec.shape->setUserPointer(&rec);
     }
+    rec.volume = volume;
+    if (body) {
+      rec.body = body;
+      rec.childPose = partPose(rec, *body);
+      body->parts.push_back(&rec);
+      queueRebuild(*body);
+    } else {
+      attachStandalone(rec);
+    }
+    return;
   }
-  for (auto& body : bodies) {
-    applyBodySettings(*body);
-    syncBodyPose(*body);
-  }
-  syncPoses();
+  syncColliderPose(rec);
 }
 
 void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
@@ -170,8 +309,10 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
   if (rec.kinematic) {
     // The previous pose stays the interpolation pose, so the body moves (and pushes) smoothly.
     if (!samePose(pose, body.getWorldTransform())) {
+      wake(rec);
       body.setWorldTransform(pose);
       world.updateSingleAabb(&body);
+      moved(rec);
     }
   } else if (!samePose(pose, rec.written)) {
     // Moved by a script: the body jumps there.
@@ -179,30 +320,30 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
     body.setInterpolationWorldTransform(pose);
     world.updateSingleAabb(&body);
     rec.written = pose;
+    moved(rec);
   }
 }
 
-void PhysicsWorld::Impl::syncPoses() {
-  for (auto& rec : colliders) {
-    if (rec->object) {
-      const btTransform pose = colliderPose(*rec->collider);
-      if (!samePose(pose, rec->object->getWorldTransform())) {
-        rec->object->setWorldTransform(pose);
-        world.updateSingleAabb(rec->object.get());
-      }
-    } else if (rec->body) {
-      const btTransform pose = partPose(*rec, *rec->body);
-      if (!samePose(pose, rec->childPose)) {
-        rec->childPose = pose;
-        if (auto* compound = dynamic_cast<btCompoundShape*>(rec->body->shape.get())) {
-          const auto& parts = rec->body->parts;
-          const auto index = std::find(parts.begin(), parts.end(), rec.get()) - parts.begin();
-          compound->updateChildTransform(static_cast<int>(index), pose, true);
-          rec->body->body->updateInertiaTensor();
-          world.updateSingleAabb(rec->body->body.get());
-        }
-      }
+void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
+  if (rec.object) {
+    const btTransform pose = colliderPose(*rec.collider);
+    if (!samePose(pose, rec.object->getWorldTransform())) {
+      rec.object->setWorldTransform(pose);
+      updateBounds(rec);
+      moved(rec);
     }
+  } else if (rec.body) {
+    const btTransform pose = partPose(rec, *rec.body);
+    if (samePose(pose, rec.childPose)) return;
+    rec.childPose = pose;
+    btCollisionShape* shape = rec.body->shape.get();
+    if (rec.body->partsDirty || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return;
+    auto* compound = static_cast<btCompoundShape*>(shape);
+    if (rec.partIndex < 0 || rec.partIndex >= compound->getNumChildShapes()) return;
+    compound->updateChildTransform(rec.partIndex, pose, true);
+    rec.body->body->updateInertiaTensor();
+    world.updateSingleAabb(rec.body->body.get());
+    moved(*rec.body);
   }
 }
 
@@ -244,34 +385,6 @@ void PhysicsWorld::Impl::disconnect(JointRec& rec) {
   world.removeConstraint(rec.constraint.get());
   rec.constraint.reset();
   rec.a = rec.b = nullptr;
-}
-
-std::vector<PhysicsWorld::Impl::ColliderRec*> PhysicsWorld::Impl::overlapsOf(ColliderRec& volume) {
-  struct Collect : btCollisionWorld::ContactResultCallback {
-    ColliderRec* self = nullptr;
-    RigidBody* selfBody = nullptr;
-    std::vector<ColliderRec*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return object != self->object.get();
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (point.getDistance() > 0) return 0;
-      const btCollisionObjectWrapper* otherWrap =
-          a->getCollisionObject() == self->object.get() ? b : a;
-      auto* other = static_cast<ColliderRec*>(otherWrap->getCollisionShape()->getUserPointer());
-      if (!other || other == self || other->volume) return 0;
-      if (&other->collider->gameObject() == &self->collider->gameObject()) return 0;
-      if (selfBody && other->body && other->body->rigidBody == selfBody) return 0;
-      if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-      return 0;
-    }
-  } collect;
-  collect.self = &volume;
-  collect.selfBody = volume.collider->attachedRigidBody();
-  world.contactTest(volume.object.get(), collect);
-  return collect.found;
 }
 
 }  // namespace sp

@@ -1,62 +1,255 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_overlap.h"
 
 namespace sp {
 namespace {
 
+bool hears(const Component& c, std::uint32_t moment) {
+  return (c.moments() & moment) != 0 && c.isActiveAndEnabled();
+}
+
+bool anyListener(const GameObject& object, std::uint32_t moment) {
+  if (!object.activeInHierarchy() || object.destroyed()) return false;
+  for (const auto& c : object.components())
+    if (hears(*c, moment)) return true;
+  return false;
+}
+
 // The components that hear about a collider's contacts: those of its object and, when the collider
 // moves with a rigid body on another object, those of the body's object.
-std::vector<Handle<Component>> listenersOf(Collider& collider, RigidBody* body) {
-  std::vector<Handle<Component>> out;
-  auto addFrom = [&out](GameObject& object) {
+void listenersOf(Collider& collider, RigidBody* body, std::uint32_t moment,
+                 std::vector<Handle<Component>>& out) {
+  auto addFrom = [&out, moment](GameObject& object) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     for (const auto& c : object.components())
-      if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+      if (hears(*c, moment)) out.emplace_back(c);
   };
   addFrom(collider.gameObject());
   if (body && &body->gameObject() != &collider.gameObject()) addFrom(body->gameObject());
-  return out;
+}
+
+std::uint32_t momentBit(int moment) {
+  switch (moment) {
+    case 0:
+      return kMomentTriggerEnter;
+    case 1:
+      return kMomentTriggerStay;
+    default:
+      return kMomentTriggerExit;
+  }
 }
 
 }  // namespace
 
+RigidBody* PhysicsWorld::Impl::bodyOf(const Collider& c) const {
+  if (const ColliderRec* rec = findCollider(&c))
+    return rec->ownerBody ? rec->ownerBody->rigidBody : nullptr;
+  return c.attachedRigidBody();
+}
+
+bool PhysicsWorld::Impl::heard(const Pair& pair, std::uint32_t moment) const {
+  auto side = [&](const ColliderRec* rec, const Handle<Component>& handle) {
+    const Collider* c = rec ? rec->collider : static_cast<Collider*>(handle.get());
+    if (!c) return false;
+    if (anyListener(c->gameObject(), moment)) return true;
+    const RigidBody* body =
+        rec ? (rec->ownerBody ? rec->ownerBody->rigidBody : nullptr) : c->attachedRigidBody();
+    return body && &body->gameObject() != &c->gameObject() &&
+           anyListener(body->gameObject(), moment);
+  };
+  return side(pair.volumeRec, pair.volume) || side(pair.otherRec, pair.other);
+}
+
+bool PhysicsWorld::Impl::staysHeard(Pair& pair) const {
+  const std::uint64_t live = Component::stayListenerChanges();
+  const std::uint64_t hierarchy = Transform::hierarchyChanges();
+  if (pair.heardAtLive != live || pair.heardAtHierarchy != hierarchy) {
+    pair.staysHeard = heard(pair, kMomentTriggerStay);
+    pair.heardAtLive = live;
+    pair.heardAtHierarchy = hierarchy;
+  }
+  return pair.staysHeard;
+}
+
+const std::vector<std::pair<PhysicsWorld::Impl::PairKey, PhysicsWorld::Impl::Pair*>>&
+PhysicsWorld::Impl::staysToDeliver(std::uint64_t step) {
+  const std::uint64_t live = Component::stayListenerChanges();
+  const std::uint64_t hierarchy = Transform::hierarchyChanges();
+  // The same pairs and the same listeners as at the last step: the same stays.
+  if (staysAt.version == pairsVersion && staysAt.live == live && staysAt.hierarchy == hierarchy &&
+      staysAt.step + 1 == step && !staysAt.skippedFresh) {
+    staysAt.step = step;
+  } else {
+    stays.clear();
+    bool skippedFresh = false;
+    for (auto& [key, pair] : pairs) {
+      if (pair.enteredAt == step)
+        skippedFresh = true;  // its stays start at the next step
+      else if (staysHeard(pair))
+        stays.emplace_back(key, &pair);
+    }
+    staysAt = {pairsVersion, live, hierarchy, step, skippedFresh};
+  }
+  return stays;
+}
+
+void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
+  found.clear();
+  auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
+  const btTransform& pose = ghost->getWorldTransform();
+  const GameObject* own = &volume.collider->gameObject();
+  auto consider = [&](ColliderRec* other, const btTransform& otherPose) {
+    if (other->volume || &other->collider->gameObject() == own) return;
+    if (!shapesOverlap(*volume.shape, pose, *other->shape, otherPose)) return;
+    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+  };
+  for (const btCollisionObject* object : volume.candidates) {
+    if (object->getUserIndex() == kObjectIsBody) {
+      auto* body = static_cast<BodyRec*>(object->getUserPointer());
+      if (body == volume.ownerBody) continue;
+      const btTransform& bodyPose = object->getWorldTransform();
+      for (ColliderRec* part : body->parts) consider(part, bodyPose * part->childPose);
+    } else if (object->getUserIndex() == kObjectIsCollider) {
+      consider(static_cast<ColliderRec*>(object->getUserPointer()), object->getWorldTransform());
+    }
+  }
+}
+
+bool PhysicsWorld::Impl::needsTest(ColliderRec& volume) {
+  auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
+  const int count = ghost->getNumOverlappingObjects();
+  bool changed = volume.retest || volume.movedAt > volume.testedAt ||
+                 static_cast<std::size_t>(count) != volume.candidates.size();
+  for (int i = 0; i < count && !changed; ++i) {
+    const btCollisionObject* object = ghost->getOverlappingObject(i);
+    if (object != volume.candidates[static_cast<std::size_t>(i)]) {
+      changed = true;
+    } else if (object->getUserIndex() == kObjectIsBody) {
+      changed = static_cast<const BodyRec*>(object->getUserPointer())->movedAt > volume.testedAt;
+    } else if (object->getUserIndex() == kObjectIsCollider) {
+      changed =
+          static_cast<const ColliderRec*>(object->getUserPointer())->movedAt > volume.testedAt;
+    }
+  }
+  if (!changed) return false;
+  volume.candidates.clear();
+  for (int i = 0; i < count; ++i) volume.candidates.push_back(ghost->getOverlappingObject(i));
+  volume.retest = false;
+  volume.testedAt = motion;
+  return true;
+}
+
+PhysicsWorld::Impl::Pair* PhysicsWorld::Impl::addPair(const PairKey& key, ColliderRec* volume,
+                                                      ColliderRec* other) {
+  auto [it, inserted] = pairs.try_emplace(key);
+  if (!inserted) return nullptr;
+  ++pairsVersion;
+  it->second.volumeRec = volume;
+  it->second.otherRec = other;
+  if (other)
+    other->asOther.push_back(key.first);
+  else
+    ++unindexedPairs;
+  return &it->second;
+}
+
+void PhysicsWorld::Impl::erasePair(std::map<PairKey, Pair>::iterator it) {
+  if (ColliderRec* other = it->second.otherRec) {
+    auto& list = other->asOther;
+    if (auto at = std::find(list.begin(), list.end(), it->first.first); at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+  } else {
+    --unindexedPairs;
+  }
+  ++pairsVersion;
+  pairs.erase(it);
+}
+
+void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event>* exits) {
+  std::vector<std::map<PairKey, Pair>::iterator> doomed;
+  const std::uint64_t serial = collider.serial();
+  for (auto it = pairs.lower_bound({serial, 0}); it != pairs.end() && it->first.first == serial;
+       ++it)
+    doomed.push_back(it);
+  if (const ColliderRec* rec = findCollider(&collider))
+    for (std::uint64_t volume : rec->asOther)
+      if (auto it = pairs.find({volume, serial}); it != pairs.end()) doomed.push_back(it);
+  if (unindexedPairs > 0)
+    for (auto it = pairs.begin(); it != pairs.end(); ++it)
+      if (!it->second.otherRec && it->first.second == serial) doomed.push_back(it);
+  // In key order, each once (a pair of a collider with itself shows up twice).
+  std::sort(doomed.begin(), doomed.end(),
+            [](const auto& a, const auto& b) { return a->first < b->first; });
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  for (auto it : doomed) {
+    Pair& pair = it->second;
+    if (pair.otherRec && pair.otherRec->collider == &collider && pair.volumeRec) {
+      std::erase(pair.volumeRec->inside, pair.otherRec);
+      retest(*pair.volumeRec);
+    }
+    if (exits) exits->push_back({Contact::Exit, it->first, pair.volume, pair.other});
+    erasePair(it);
+  }
+}
+
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
-  for (auto& [key, pair] : w.pairs) pair.seen = pair.fresh = false;
-  std::vector<Impl::Event> events;
-  for (auto& rec : w.colliders) {
-    if (!rec->volume || !rec->object) continue;
-    for (Impl::ColliderRec* other : w.overlapsOf(*rec)) {
+  const std::uint64_t step = ++w.steps;
+  std::vector<Impl::Event> enters, exits;
+  auto leave = [&](Impl::ColliderRec& volume, Impl::ColliderRec& other) {
+    auto it = w.pairs.find({volume.serial, other.serial});
+    if (it == w.pairs.end() || it->second.forced) return;
+    exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
+    w.erasePair(it);
+  };
+  // Volumes that stopped being volumes: what was inside leaves.
+  for (Impl::ColliderRec* rec : std::exchange(w.lostVolumes, {})) {
+    rec->lost = false;
+    if (rec->volume && rec->object) continue;  // a volume again, tested below
+    for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
+  }
+  std::vector<Impl::ColliderRec*> found;
+  // Overlaps change only when something moved, came or went (each of which counts as motion).
+  const bool anyMotion = w.motion != w.motionAtLastTest;
+  w.motionAtLastTest = w.motion;
+  const std::size_t toTest = anyMotion ? w.volumes.size() : 0;
+  for (std::size_t i = 0; i < toTest; ++i) {
+    Impl::ColliderRec* rec = w.volumes[i];
+    if (!w.needsTest(*rec)) continue;
+    w.overlapsOf(*rec, found);
+    for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
-      auto [it, inserted] = w.pairs.try_emplace(key);
-      it->second.seen = true;
-      if (inserted) {
-        it->second.fresh = true;
-        it->second.volume = Handle<Component>(rec->collider);
-        it->second.other = Handle<Component>(other->collider);
-        events.push_back({Contact::Enter, key, it->second.volume, it->second.other});
-      }
+      Impl::Pair* added = w.addPair(key, rec, other);
+      if (!added) continue;
+      Impl::Pair& pair = *added;
+      pair.volume = Handle<Component>(rec->collider);
+      pair.other = Handle<Component>(other->collider);
+      pair.enteredAt = step;
+      enters.push_back({Contact::Enter, key, pair.volume, pair.other});
     }
+    for (Impl::ColliderRec* other : rec->inside)
+      if (std::find(found.begin(), found.end(), other) == found.end()) leave(*rec, *other);
+    rec->inside = found;
   }
-  std::vector<Impl::Event> exits, stays;
-  for (auto it = w.pairs.begin(); it != w.pairs.end();) {
-    if (!it->second.seen && !it->second.forced) {
-      exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
-      it = w.pairs.erase(it);
-      continue;
-    }
-    if (!it->second.fresh)
-      stays.push_back({Contact::Stay, it->first, it->second.volume, it->second.other});
-    ++it;
-  }
+  // Overlaps come in the broadphase's order; the moments go out in a fixed one.
+  auto byKey = [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; };
+  std::sort(enters.begin(), enters.end(), byKey);
+  std::sort(exits.begin(), exits.end(), byKey);
+  std::vector<Impl::Event> stays;
+  for (const auto& [key, pair] : w.staysToDeliver(step))
+    stays.push_back({Contact::Stay, key, pair->volume, pair->other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
   for (const auto& e : exits) deliver(e.volume, e.other, e.moment);
-  for (const auto& e : events)
+  for (const auto& e : enters)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
   for (const auto& e : stays)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
@@ -80,8 +273,11 @@ void PhysicsWorld::deliver(const Handle<Component>& volumeHandle,
         break;
     }
   };
-  const auto volumeSide = listenersOf(*volume, volume->attachedRigidBody());
-  const auto otherSide = listenersOf(*other, other->attachedRigidBody());
+  const std::uint32_t bit = momentBit(static_cast<int>(moment));
+  std::vector<Handle<Component>> volumeSide, otherSide;
+  listenersOf(*volume, impl_->bodyOf(*volume), bit, volumeSide);
+  listenersOf(*other, impl_->bodyOf(*other), bit, otherSide);
+  if (volumeSide.empty() && otherSide.empty()) return;
   auto listening = [](const Handle<Component>& h) {
     Component* c = h.get();
     return c && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy() ? c : nullptr;
@@ -123,13 +319,17 @@ bool PhysicsWorld::simulateTriggerEnter(GameObject& volumeObject, GameObject& ot
     return false;
   }
   const Impl::PairKey key{volume->serial(), other->serial()};
-  auto [it, inserted] = impl_->pairs.try_emplace(key);
-  it->second.forced = true;
-  if (!inserted) return true;
-  it->second.volume = Handle<Component>(volume);
-  it->second.other = Handle<Component>(other);
+  if (auto it = impl_->pairs.find(key); it != impl_->pairs.end()) {
+    it->second.forced = true;
+    return true;
+  }
+  Impl::Pair& pair = *impl_->addPair(key, impl_->findCollider(volume), impl_->findCollider(other));
+  pair.forced = true;
+  pair.volume = Handle<Component>(volume);
+  pair.other = Handle<Component>(other);
+  pair.enteredAt = impl_->steps;
   // A callback may deactivate either side, which removes the pair: deliver from copies.
-  const Handle<Component> v = it->second.volume, o = it->second.other;
+  const Handle<Component> v = pair.volume, o = pair.other;
   deliver(v, o, Contact::Enter);
   return true;
 }
@@ -145,7 +345,12 @@ bool PhysicsWorld::simulateTriggerExit(GameObject& volumeObject, GameObject& oth
   auto it = impl_->pairs.find({volume->serial(), other->serial()});
   if (it == impl_->pairs.end()) return false;
   const Handle<Component> v = it->second.volume, o = it->second.other;
-  impl_->pairs.erase(it);
+  if (Impl::ColliderRec* rec = it->second.volumeRec) {
+    // Should it still overlap, the next step enters it afresh.
+    std::erase(rec->inside, it->second.otherRec);
+    impl_->retest(*rec);
+  }
+  impl_->erasePair(it);
   deliver(v, o, Contact::Exit);
   return true;
 }

@@ -32,6 +32,14 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     if (!body->kinematic && body->rigidBody->useGravity) body->body->setGravity(toBt(gravity));
 }
 
+void PhysicsWorld::refreshCollider(Collider& collider) {
+  if (Impl::ColliderRec* rec = impl_->findCollider(&collider)) impl_->queue(*rec->owner);
+}
+
+btCollisionWorld& PhysicsWorld::bulletWorld() {
+  return impl_->world;
+}
+
 // ---- registration by the components
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -39,26 +47,35 @@ void PhysicsWorld::addCollider(Collider& collider) {
   auto rec = std::make_unique<Impl::ColliderRec>();
   rec->collider = &collider;
   rec->serial = collider.serial();
+  rec->kind = shapeKindOf(collider);
+  rec->center = collider.center;
+  Impl::ObjectRec& owner = impl_->objectOf(collider.gameObject());
+  rec->owner = &owner;
+  owner.colliders.push_back(rec.get());
+  impl_->queue(owner);
   impl_->colliderIndex[&collider] = rec.get();
+  rec->slot = impl_->colliders.size();
   impl_->colliders.push_back(std::move(rec));
+}
+
+void PhysicsWorld::Impl::forgetCollider(ColliderRec& rec) {
+  detach(rec);
+  if (rec.lost) std::erase(lostVolumes, &rec);
+  ObjectRec& owner = *rec.owner;
+  std::erase(owner.colliders, &rec);
+  colliderIndex.erase(rec.collider);
+  removeAt(colliders, rec.slot,
+           [](std::unique_ptr<ColliderRec>& r) -> std::size_t& { return r->slot; });
+  releaseIfEmpty(owner);
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
   Impl::ColliderRec* rec = impl_->findCollider(&collider);
   if (!rec) return;
-  impl_->detach(*rec);
-  impl_->colliderIndex.erase(&collider);
-  std::erase_if(impl_->colliders, [rec](const auto& r) { return r.get() == rec; });
   // Everything it was in contact with hears it leave.
   std::vector<Impl::Event> exits;
-  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
-    if (it->second.volume.get() == &collider || it->second.other.get() == &collider) {
-      exits.push_back({Contact::Exit, it->first, it->second.volume, it->second.other});
-      it = impl_->pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  impl_->dropPairsOf(collider, &exits);
+  impl_->forgetCollider(*rec);
   for (const auto& e : exits) deliver(e.volume, e.other, Contact::Exit);
 }
 
@@ -75,6 +92,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
   rec->body = std::make_unique<btRigidBody>(info);
   rec->body->setActivationState(DISABLE_DEACTIVATION);
   rec->body->setUserPointer(rec.get());
+  rec->body->setUserIndex(kObjectIsBody);
   if (rec->kinematic)
     rec->body->setCollisionFlags(rec->body->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -82,9 +100,14 @@ void PhysicsWorld::addBody(RigidBody& body) {
   impl_->addBodyToWorld(*rec);
   impl_->bodyIndex[&body] = rec.get();
   Impl::BodyRec* raw = rec.get();
+  Impl::ObjectRec& owner = impl_->objectOf(body.gameObject());
+  raw->owner = &owner;
+  owner.bodies.push_back(raw);
+  rec->slot = impl_->bodies.size();
   impl_->bodies.push_back(std::move(rec));
-  // Its colliders join its compound at the next reconcile.
-  raw->partsDirty = true;
+  // Its colliders join its compound at the next sync.
+  impl_->queueRebuild(*raw);
+  impl_->reattachBelow(body.gameObject(), nullptr);
 }
 
 void PhysicsWorld::removeBody(RigidBody& body) {
@@ -92,15 +115,23 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   if (!rec) return;
   for (auto& joint : impl_->joints)
     if (joint->a == rec || joint->b == rec) impl_->disconnect(*joint);
-  // Its parts become static scenery (or join another body) at the next reconcile.
-  for (Impl::ColliderRec* part : std::vector<Impl::ColliderRec*>(rec->parts)) {
+  // Its parts become static scenery (or join another body) at the next sync.
+  for (Impl::ColliderRec* part : rec->parts) {
     part->body = nullptr;
+    part->partIndex = -1;
     part->childPose = btTransform::getIdentity();
   }
   rec->parts.clear();
+  impl_->reattachBelow(body.gameObject(), rec);
   impl_->world.removeRigidBody(rec->body.get());
+  ++impl_->motion;
   impl_->bodyIndex.erase(&body);
-  std::erase_if(impl_->bodies, [rec](const auto& r) { return r.get() == rec; });
+  if (rec->rebuildQueued) std::erase(impl_->rebuilds, rec);
+  Impl::ObjectRec& owner = *rec->owner;
+  std::erase(owner.bodies, rec);
+  removeAt(impl_->bodies, rec->slot,
+           [](std::unique_ptr<Impl::BodyRec>& r) -> std::size_t& { return r->slot; });
+  impl_->releaseIfEmpty(owner);
 }
 
 void PhysicsWorld::addJoint(Joint& joint) {
@@ -120,14 +151,8 @@ void PhysicsWorld::removeJoint(Joint& joint) {
 void PhysicsWorld::componentRemoved(Component& component) {
   // Normally gone already (disabled first); this covers the engine shutting down.
   if (auto* c = dynamic_cast<Collider*>(&component)) {
-    if (Impl::ColliderRec* rec = impl_->findCollider(c)) {
-      impl_->detach(*rec);
-      impl_->colliderIndex.erase(c);
-      std::erase_if(impl_->colliders, [rec](const auto& r) { return r.get() == rec; });
-    }
-    std::erase_if(impl_->pairs, [c](const auto& p) {
-      return p.second.volume.get() == c || p.second.other.get() == c;
-    });
+    impl_->dropPairsOf(*c, nullptr);
+    if (Impl::ColliderRec* rec = impl_->findCollider(c)) impl_->forgetCollider(*rec);
   } else if (auto* b = dynamic_cast<RigidBody*>(&component)) {
     removeBody(*b);
   } else if (auto* j = dynamic_cast<Joint*>(&component)) {
@@ -139,7 +164,7 @@ void PhysicsWorld::componentRemoved(Component& component) {
 
 void PhysicsWorld::physicsStep(float step) {
   Impl& w = *impl_;
-  w.reconcile();
+  w.syncForStep();
   for (auto& j : w.joints) w.connect(*j);
 
   for (auto& rec : w.bodies) {
@@ -167,14 +192,19 @@ void PhysicsWorld::physicsStep(float step) {
     const btTransform& pose = rec->body->getWorldTransform();
     rb.transform().setPosition(toGlm(pose.getOrigin()));
     rb.transform().setRotation(toGlm(pose.getRotation()));
+    const btTransform before = rec->written;
     rec->written = poseOf(rb.transform());
+    if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
+    // Bounds where the body is now, so that volumes and rays meet it there.
+    w.world.updateSingleAabb(rec->body.get());
   }
-  w.syncPoses();
+  w.syncChanged();
 
   breakJoints();
   reportTriggers();
+  for (auto& rec : w.bodies) w.sleepIfStill(*rec);
 }
 
 void PhysicsWorld::breakJoints() {
@@ -209,7 +239,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
   const float reach = std::min(maxDistance, kMaxRayLength);
   const glm::vec3 dir = direction / length;
-  impl_->reconcile();
+  impl_->syncChanged();
 
   struct Closest : btCollisionWorld::RayResultCallback {
     bool withVolumes = false;
@@ -225,7 +255,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       const btCollisionObject* object = r.m_collisionObject;
       const btCollisionShape* shape = object->getCollisionShape();
-      if (const auto* compound = dynamic_cast<const btCompoundShape*>(shape)) {
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (index < 0 || index >= compound->getNumChildShapes()) return m_closestHitFraction;
         shape = compound->getChildShape(index);

@@ -10,6 +10,8 @@
 
 #include "platform/engine/engine.h"
 
+class btCollisionWorld;
+
 namespace sp {
 
 class Collider;
@@ -69,8 +71,13 @@ class PhysicsWorld : public EngineSystem {
   // Whether the two colliders are inside each other as far as trigger moments go.
   bool inContact(const Collider& volume, const Collider& other) const;
 
+  // The Bullet world underneath, for benchmarks that compare with Bullet's own queries. It is in
+  // line with the components only after a step or a ray cast.
+  btCollisionWorld& bulletWorld();
+
   // ---- called by the physics components
   void addCollider(Collider& collider);
+  void refreshCollider(Collider& collider);
   void removeCollider(Collider& collider);
   void addBody(RigidBody& body);
   void removeBody(RigidBody& body);

@@ -3,6 +3,7 @@
 // The Bullet side of the physics world: one record per collider, rigid body and joint, brought in
 // line with the components before each step and each query.
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
+#include "platform/engine/transform.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/physics_world.h"
 
@@ -27,37 +29,130 @@ inline constexpr std::size_t kMaxDebugLines = 1024;
 inline constexpr float kMaxRayLength = 1e6f;
 inline constexpr float kMinMass = 1e-3f;
 
-// Broadphase groups. Volumes take part in no pairs of the simulation; they are queried.
+// Removes the element at `slot` by moving the last one there; `slotOf` gives an element's slot.
+template <class T, class SlotOf>
+void removeAt(std::vector<T>& items, std::size_t slot, SlotOf slotOf) {
+  if (slot + 1 != items.size()) {
+    items[slot] = std::move(items.back());
+    slotOf(items[slot]) = slot;
+  }
+  items.pop_back();
+}
+
+// Broadphase groups. Volumes take part in no contacts of the simulation; the broadphase keeps
+// their overlapping pairs on the volume's ghost object, and the trigger pass tests those alone.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
 inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 inline constexpr int kGroupVolume = btBroadphaseProxy::SensorTrigger;
-inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic;
-inline constexpr int kMaskOthers = kGroupDynamic;
+inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupVolume;
+inline constexpr int kMaskOthers = kGroupDynamic | kGroupVolume;
+inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinematic;
+
+// What the user pointer of a Bullet collision object is.
+inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
+inline constexpr int kObjectIsBody = 2;      // a BodyRec
+
+// Marks a broadphase pair of a volume the first time the step meets it, so that later steps pass
+// it by without a look at its objects.
+inline constexpr int kVolumePairMark = 0x766f6c;
+
+// Runs no narrow phase for pairs with a volume: the trigger pass decides those itself.
+class VolumeAwareDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+      return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    struct SkipVolumes : btOverlapCallback {
+      VolumeAwareDispatcher* self;
+      const btDispatcherInfo* info;
+      bool processOverlap(btBroadphasePair& pair) override {
+        if (pair.m_internalTmpValue == kVolumePairMark) return false;
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
+            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
+          pair.m_internalTmpValue = kVolumePairMark;
+          return false;
+        }
+        (*self->getNearCallback())(pair, *self, *info);
+        return false;
+      }
+    } skip;
+    skip.self = this;
+    skip.info = &info;
+    cache->processAllOverlappingPairs(&skip, dispatcher, info);
+  }
+};
 
 struct PhysicsWorld::Impl {
   struct BodyRec;
+  struct ObjectRec;
 
   struct ColliderRec {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;
+    ObjectRec* owner = nullptr;
+    int kind = -1;  // the shape kind, found once
     ShapeKey key;
+    glm::vec3 center{0.0f};  // as last synced
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* body = nullptr;                    // a solid part of this body's compound
-    std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume
+    std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume (ghost)
     bool volume = false;
     btTransform childPose = btTransform::getIdentity();  // within the body
+    int partIndex = -1;                                  // child index in the body's compound
+    // The body this collider moves with (for volumes too), found again after hierarchy changes.
+    BodyRec* ownerBody = nullptr;
+    std::uint64_t attachedAt = 0;
+    bool needsAttach = true;
+    std::uint64_t movedAt = 0;  // the motion count when its Bullet pose or shape last changed
+    // Volumes: what the last overlap test saw, and when. A volume is tested again only when it,
+    // its broadphase candidates or their poses changed.
+    std::uint64_t testedAt = 0;
+    bool retest = true;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderRec*> inside;
+    std::vector<std::uint64_t> asOther;  // serials of the volumes it has a pair with
+    std::size_t slot = 0;                // in `colliders`
+    std::size_t volumeSlot = 0;          // in `volumes`, while a volume there
+    bool lost = false;                   // in `lostVolumes`
   };
 
   struct BodyRec {
     RigidBody* rigidBody = nullptr;
+    ObjectRec* owner = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
     std::vector<ColliderRec*> parts;
     bool partsDirty = true;
+    bool rebuildQueued = false;
     bool kinematic = false;
     float mass = -1;                                   // the mass the body was given
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
+    std::uint64_t movedAt = 0;                         // as for colliders
+    std::size_t slot = 0;                              // in `bodies`
+    // Kinematic bodies that stood still for a whole step sleep: the step leaves them alone until
+    // they move again.
+    std::uint64_t movedInStep = 0;
+    bool asleep = false;
+  };
+
+  // The colliders and bodies of one scene object, told by its transform when it moves.
+  struct ObjectRec final : TransformWatch {
+    Impl* impl = nullptr;
+    GameObject* object = nullptr;
+    std::vector<ColliderRec*> colliders;
+    std::vector<BodyRec*> bodies;
+    bool queued = false;
+    bool gone = false;  // released while queued; freed after the sync
+    void transformChanged() override { impl->queue(*this); }
   };
 
   struct JointRec {
@@ -72,9 +167,15 @@ struct PhysicsWorld::Impl {
   struct Pair {
     Handle<Component> volume;  // Collider handles
     Handle<Component> other;
+    // Their records; a pair goes when either collider leaves the physics, so these stay valid.
+    ColliderRec* volumeRec = nullptr;
+    ColliderRec* otherRec = nullptr;
+    std::uint64_t enteredAt = 0;  // the step count of its enter
+    // Whether anyone hears its stays, as of these live and hierarchy change counts.
+    bool staysHeard = false;
+    std::uint64_t heardAtLive = ~std::uint64_t{0};
+    std::uint64_t heardAtHierarchy = 0;
     bool forced = false;  // entered by a script; only a script or removal ends it
-    bool seen = false;    // overlapping in this step's query
-    bool fresh = false;   // entered in this step
   };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // (volume serial, other serial)
 
@@ -86,7 +187,8 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  VolumeAwareDispatcher dispatcher{&config};
+  btGhostPairCallback ghostPairs;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -95,9 +197,30 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::unordered_map<const RigidBody*, BodyRec*> bodyIndex;
+  std::unordered_map<const GameObject*, std::unique_ptr<ObjectRec>> objects;
+  std::vector<ObjectRec*> dirty;                     // moved or changed since the last sync
+  std::vector<std::unique_ptr<ObjectRec>> released;  // gone while still in `dirty`
+  std::vector<BodyRec*> rebuilds;                    // bodies whose compound waits for new parts
+  std::vector<ColliderRec*> volumes;
+  std::vector<ColliderRec*> lostVolumes;  // no longer volumes: their contacts end at the next step
+  std::uint64_t motion = 0;
+  std::uint64_t steps = 0;
+  std::uint64_t motionAtLastTest = ~std::uint64_t{0};  // nothing moved since: no volume to test
   std::vector<std::unique_ptr<JointRec>> joints;
   std::map<PairKey, Pair> pairs;
+  std::uint64_t pairsVersion = 0;  // grows with every pair that comes or goes
+  std::size_t unindexedPairs = 0;  // pairs without an other record (scripted, rare)
+  // The pairs whose stays someone hears, and the counts they were listed at.
+  std::vector<std::pair<PairKey, Pair*>> stays;
+  struct {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::uint64_t live = 0;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t step = 0;
+    bool skippedFresh = false;
+  } staysAt;
 
+  Impl();
   ~Impl();
 
   ColliderRec* findCollider(const Collider* c) const {
@@ -109,6 +232,24 @@ struct PhysicsWorld::Impl {
     return it == bodyIndex.end() ? nullptr : it->second;
   }
 
+  // The rigid body a collider moves with, as last synced.
+  RigidBody* bodyOf(const Collider& c) const;
+  // Whether any component on either side of the pair hears that trigger moment.
+  bool heard(const Pair& pair, std::uint32_t moment) const;
+  bool staysHeard(Pair& pair) const;
+  // The pairs to hear stays in this step, in key order.
+  const std::vector<std::pair<PairKey, Pair*>>& staysToDeliver(std::uint64_t step);
+
+  // ---- objects
+
+  ObjectRec& objectOf(GameObject& object);
+  // Forgets the record once nothing of the object is left in the physics.
+  void releaseIfEmpty(ObjectRec& rec);
+  void queue(ObjectRec& rec);
+  // The colliders on `root` and below look for the body they move with again (a body came or
+  // went there); those that moved with `gone` stop at once.
+  void reattachBelow(GameObject& root, const BodyRec* gone);
+
   // ---- bodies
 
   void addBodyToWorld(BodyRec& rec);
@@ -119,24 +260,32 @@ struct PhysicsWorld::Impl {
 
   // Gives the body a new compound of its current parts (shape swaps clean the cached pairs).
   void rebuildShape(BodyRec& rec);
+  void queueRebuild(BodyRec& rec);
 
   // ---- colliders
 
   void detach(ColliderRec& rec);
+  // Takes the collider out of the physics for good.
+  void forgetCollider(ColliderRec& rec);
 
   void attachStandalone(ColliderRec& rec);
+  void removeStandalone(ColliderRec& rec);
+  void updateBounds(ColliderRec& rec);
 
   static btTransform colliderPose(const Collider& c);
 
   btTransform partPose(const ColliderRec& rec, const BodyRec& body) const;
 
-  // Brings every record in line with its component: shape, trigger flag, rigid body it moves
-  // with, and pose.
-  void reconcile();
+  // Brings what moved or changed since the last sync in line with its components: shape,
+  // trigger flag, rigid body it moves with, and pose. Nothing else is visited.
+  void syncChanged();
+  // Before a step: also brings rigid body settings (plain fields) in line.
+  void syncForStep();
 
+  void syncObject(ObjectRec& rec);
+  void syncCollider(ColliderRec& rec);
+  void syncColliderPose(ColliderRec& rec);
   void syncBodyPose(BodyRec& rec);
-
-  void syncPoses();
 
   // ---- joints
 
@@ -144,10 +293,36 @@ struct PhysicsWorld::Impl {
 
   void disconnect(JointRec& rec);
 
+  void moved(ColliderRec& rec) { rec.movedAt = ++motion; }
+  void moved(BodyRec& rec) { rec.movedAt = ++motion; }
+  void wake(BodyRec& rec) {
+    rec.movedInStep = steps;
+    if (!rec.asleep) return;
+    rec.asleep = false;
+    rec.body->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  // After a step: a kinematic body unmoved since the step before last has no velocity left.
+  void sleepIfStill(BodyRec& rec) {
+    if (rec.asleep || !rec.kinematic || rec.movedInStep + 2 > steps) return;
+    rec.asleep = true;
+    rec.body->forceActivationState(ISLAND_SLEEPING);
+  }
+  void retest(ColliderRec& volume) {
+    volume.retest = true;
+    ++motion;
+  }
+
   // ---- trigger volumes
 
   // The solid colliders overlapping a volume now (never parts of the volume's own body or object).
-  std::vector<ColliderRec*> overlapsOf(ColliderRec& volume);
+  void overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found);
+  // Whether the volume, its candidates or their poses changed since its last test.
+  bool needsTest(ColliderRec& volume);
+  // Takes out every pair the collider is in, collecting those that end as leaves.
+  void dropPairsOf(const Collider& collider, std::vector<Event>* exits);
+  // nullptr when the pair is there already.
+  Pair* addPair(const PairKey& key, ColliderRec* volume, ColliderRec* other);
+  void erasePair(std::map<PairKey, Pair>::iterator it);
 };
 
 }  // namespace sp

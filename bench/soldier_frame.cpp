@@ -1,0 +1,123 @@
+// Goal P7: the frame cost per soldier stays flat from a hundred soldiers to ten thousand. The
+// soldiers are the standing-soldier template on a grid 6 apart around the rider, their shooting
+// and detection reach widened to cover the grid so that every gun fires; the guns keep the
+// template's fire times, so once a second every gun shoots in the same frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "combat/enemy_ai.h"
+#include "mission/game_play_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/packages/rider_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kSpacing = 6;
+constexpr int kFramesPerCycle = 60;  // one second: every gun fires once
+
+struct Battlefield {
+  std::unique_ptr<sp::Engine> engine;
+  sp::RiderController* rider = nullptr;
+  int soldiers = 0;
+};
+
+Battlefield build(int count) {
+  sp::setLogEcho(false);
+  sp::EngineConfig config;
+  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-soldier-frame";
+  Battlefield field;
+  field.engine = std::make_unique<sp::Engine>(config);
+  sp::Engine& engine = *field.engine;
+  auto* manager = engine.createObject("GamePlay").addComponent<sp::GamePlayManager>();
+  manager->setEnabled(false);  // no mission around the fight
+  sp::GameObject& player = engine.createObject("Rider");
+  player.setTag("Player");
+  player.addComponent<sp::BoxCollider>()->size = {1, 2, 1};
+  field.rider = player.addComponent<sp::RiderController>();
+  field.rider->maxHealth = field.rider->currentHealth = 1 << 30;  // lives through the benchmark
+  auto* body = player.addComponent<sp::RigidBody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  manager->player = sp::Handle<sp::GameObject>(&player);
+
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const float reach = kSpacing * static_cast<float>(side);
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i % side) - static_cast<float>(side) / 2) * kSpacing;
+    const float z = (static_cast<float>(i / side) - static_cast<float>(side) / 2) * kSpacing;
+    // Off the rider's own square.
+    sp::GameObject* soldier =
+        engine.instantiate("soldier_standing", {x + 3, 0, z + 3}, glm::quat(1, 0, 0, 0));
+    auto* ai = soldier ? soldier->getComponent<sp::EnemyAI>() : nullptr;
+    if (!ai) return field;
+    ai->shootingDistance = reach;
+    ai->detectionDistance = reach;
+    ++field.soldiers;
+  }
+  engine.runFrames(2 * kFramesPerCycle);  // everyone has seen the rider and stands shooting
+  return field;
+}
+
+// One cycle of frames; `heaviest` keeps the longest single frame seen (the one where the guns
+// fire).
+Clock::duration runCycle(Battlefield& field, Clock::duration& heaviest) {
+  Clock::duration total{};
+  for (int i = 0; i < kFramesPerCycle; ++i) {
+    const auto start = Clock::now();
+    field.engine->runFrame();
+    const auto took = Clock::now() - start;
+    heaviest = std::max(heaviest, took);
+    total += took;
+  }
+  return total;
+}
+
+double perSoldier(Clock::duration d, int soldiers) {
+  return std::chrono::duration<double>(d).count() / soldiers;
+}
+
+void Goal_P7_SoldierFrame(benchmark::State& state) {
+  Battlefield small = build(100);
+  Battlefield large = build(static_cast<int>(state.range(0)));
+  if (small.soldiers != 100 || large.soldiers != state.range(0)) {
+    state.SkipWithError("the soldier template did not place");
+    return;
+  }
+  const int healthBefore = large.rider->currentHealth;
+  Clock::duration smallTime{}, largeTime{}, smallHeaviest{}, largeHeaviest{};
+  for (auto _ : state) {
+    smallTime += runCycle(small, smallHeaviest);
+    largeTime += runCycle(large, largeHeaviest);
+  }
+  // Shots that hit the rider cost him health: the guns did fire.
+  const int hits = healthBefore - large.rider->currentHealth;
+  if (hits <= 0) state.SkipWithError("no gun fired at the rider");
+  const double cycles = static_cast<double>(state.iterations());
+  state.counters["ratio"] = perSoldier(largeTime, large.soldiers) / perSoldier(smallTime, 100);
+  state.counters["goal"] = 1.5;
+  state.counters["hits_per_cycle"] = hits / cycles;
+  state.counters["frame_ms_large"] =
+      std::chrono::duration<double, std::milli>(largeTime).count() / cycles / kFramesPerCycle;
+  state.counters["heaviest_frame_ms_large"] =
+      std::chrono::duration<double, std::milli>(largeHeaviest).count();
+}
+
+}  // namespace
+
+BENCHMARK(Goal_P7_SoldierFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

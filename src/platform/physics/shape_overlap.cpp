@@ -1,0 +1,109 @@
+#include "platform/physics/shape_overlap.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sp {
+namespace {
+
+// Slack for edge-on-edge axes whose cross product is nearly zero.
+constexpr btScalar kParallelSlack = 1e-6f;
+
+bool sphereSphere(btScalar ra, const btVector3& ca, btScalar rb, const btVector3& cb) {
+  const btScalar reach = ra + rb;
+  return (cb - ca).length2() <= reach * reach;
+}
+
+bool sphereBox(btScalar radius, const btVector3& centre, const btVector3& half,
+               const btTransform& box) {
+  const btVector3 local = box.invXform(centre);
+  btVector3 nearest = local;
+  for (int i = 0; i < 3; ++i) nearest[i] = std::clamp(local[i], -half[i], half[i]);
+  return (local - nearest).length2() <= radius * radius;
+}
+
+// Separating-axis test of two oriented boxes: the three face normals of each, then the nine
+// edge-by-edge axes.
+bool boxBox(const btVector3& ha, const btTransform& a, const btVector3& hb, const btTransform& b) {
+  const btMatrix3x3& ra = a.getBasis();
+  const btMatrix3x3& rb = b.getBasis();
+  // r[i][j]: axis i of A against axis j of B; t: B's centre in A's frame.
+  btScalar r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
+    }
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  for (int i = 0; i < 3; ++i) {
+    const btScalar reach = ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
+    if (std::abs(t[i]) > reach) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar reach = ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j];
+    if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reach) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar reach =
+          ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j] + hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach) return false;
+    }
+  }
+  return true;
+}
+
+struct Deepest : btDiscreteCollisionDetectorInterface::Result {
+  bool found = false;
+  btScalar distance = BT_LARGE_FLOAT;
+  void setShapeIdentifiersA(int, int) override {}
+  void setShapeIdentifiersB(int, int) override {}
+  void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+    found = true;
+    distance = std::min(distance, depth);
+  }
+};
+
+bool convexConvex(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                  const btTransform& poseB) {
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(&a, &b, &simplex, &depth);
+  btGjkPairDetector::ClosestPointInput input;
+  input.m_transformA = poseA;
+  input.m_transformB = poseB;
+  Deepest result;
+  gjk.getClosestPoints(input, result, nullptr);
+  return result.found && result.distance <= 0;
+}
+
+}  // namespace
+
+bool shapesOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
+                   const btTransform& poseB) {
+  const int ta = a.getShapeType(), tb = b.getShapeType();
+  if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+    return boxBox(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), poseA,
+                  static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
+  if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE)
+    return sphereSphere(static_cast<const btSphereShape&>(a).getRadius(), poseA.getOrigin(),
+                        static_cast<const btSphereShape&>(b).getRadius(), poseB.getOrigin());
+  if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+    return sphereBox(static_cast<const btSphereShape&>(a).getRadius(), poseA.getOrigin(),
+                     static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), poseB);
+  if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE)
+    return sphereBox(static_cast<const btSphereShape&>(b).getRadius(), poseB.getOrigin(),
+                     static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), poseA);
+  if (!a.isConvex() || !b.isConvex()) return false;  // an empty shape touches nothing
+  return convexConvex(static_cast<const btConvexShape&>(a), poseA,
+                      static_cast<const btConvexShape&>(b), poseB);
+}
+
+}  // namespace sp
