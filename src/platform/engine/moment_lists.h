@@ -59,6 +59,10 @@ class MomentLists {
         return 2;
       case kMomentAnimatorIK:
         return 3;
+      case kMomentTriggerEnter:  // trigger moments are dispatched by the physics, not listed
+      case kMomentTriggerStay:
+      case kMomentTriggerExit:
+        break;
     }
     return 0;
   }
