@@ -11,11 +11,13 @@
 #include "platform/engine/hold_control.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/virtual_input.h"
+#include "platform/sdk/primary_ad_network.h"
+#include "platform/sdk/secondary_ad_network.h"
 
 namespace sp::replay {
 namespace {
 
-constexpr std::array<std::pair<InputKind, const char*>, 14> kKindTexts = {{
+constexpr std::array<std::pair<InputKind, const char*>, 15> kKindTexts = {{
     {InputKind::Axis, "axis"},
     {InputKind::Press, "press"},
     {InputKind::Release, "release"},
@@ -30,6 +32,7 @@ constexpr std::array<std::pair<InputKind, const char*>, 14> kKindTexts = {{
     {InputKind::Hold, "hold"},
     {InputKind::LetGo, "let-go"},
     {InputKind::Slide, "slide"},
+    {InputKind::AdClose, "ad-close"},
 }};
 
 bool visible(const GameObject& object) {
@@ -47,6 +50,15 @@ std::string onWidget(Engine& engine, const InputEvent& event, const char* what, 
   if (!widget) return fmt::format("\"{}\" is no {}", event.name, what);
   const auto keep = widget->shared_from_this();
   return act(*widget);
+}
+
+// The ad's screen lies outside the game: its button goes to whichever network is showing one.
+std::string closeShowingAd(Engine& engine) {
+  auto* primary = engine.findSystem<PrimaryAdNetwork>();
+  auto* secondary = engine.findSystem<SecondaryAdNetwork>();
+  if ((primary && primary->closeShowingAd()) || (secondary && secondary->closeShowingAd()))
+    return {};
+  return "no full-screen ad is showing";
 }
 
 }  // namespace
@@ -147,6 +159,8 @@ std::string applyInput(Engine& engine, const InputEvent& event) {
         slider.setValue(event.value);
         return std::string();
       });
+    case InputKind::AdClose:
+      return closeShowingAd(engine);
   }
   return "unknown input";
 }

@@ -31,6 +31,7 @@ enum class InputKind {
   Hold,        // an on-screen hold control pressed
   LetGo,       // ... released
   Slide,       // an on-screen slider dragged to `value`
+  AdClose,     // the full-screen ad's own close or skip button (skipping pays no reward)
 };
 
 // The texts the replay file writes for each kind ("axis", "key-down", ...).

@@ -143,4 +143,10 @@ std::string InputRecorder::slide(GameObject& slider, float value) {
   return feedWidget(InputKind::Slide, slider, value);
 }
 
+std::string InputRecorder::closeAd() {
+  InputEvent event;
+  event.kind = InputKind::AdClose;
+  return feed(std::move(event));
+}
+
 }  // namespace sp::replay

@@ -46,6 +46,9 @@ class InputRecorder {
   std::string letGo(GameObject& control);
   std::string slide(GameObject& slider, float value);
 
+  // The full-screen ad's close or skip button; returns why nothing closed (no ad showing).
+  std::string closeAd();
+
  private:
   // Feeds the input and keeps it when recording; returns the widget's refusal, if any.
   std::string feed(InputEvent event);

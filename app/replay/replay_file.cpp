@@ -63,6 +63,8 @@ ordered eventJson(const InputEvent& event) {
       line["touches"] = touches;
       break;
     }
+    case InputKind::AdClose:
+      break;
     default:
       line[isWidgetKind(event.kind) ? "path" : "name"] = event.name;
       if (isWidgetKind(event.kind) && event.occurrence != 0) line["occurrence"] = event.occurrence;
@@ -253,6 +255,8 @@ std::string readEvent(const json& line, std::int64_t lastFrame, InputEvent& even
     }
     case InputKind::Touches:
       if (auto e = readTouches(line, event.touches); !e.empty()) return e;
+      break;
+    case InputKind::AdClose:
       break;
     default:
       if (auto e = readText(line, isWidgetKind(event.kind) ? "path" : "name", event.name);

@@ -10,8 +10,6 @@
 #include "platform/engine/hold_control.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
-#include "platform/sdk/primary_ad_network.h"
-#include "platform/sdk/secondary_ad_network.h"
 
 namespace sp::window {
 namespace {
@@ -124,7 +122,7 @@ glm::vec2 WindowInput::keyboardStick() const {
   return glm::length(stick) > 1 ? glm::normalize(stick) : stick;
 }
 
-void WindowInput::feed(Engine& engine, replay::InputRecorder& door) {
+void WindowInput::feed(Engine&, replay::InputRecorder& door) {
   glm::vec2 stick = keyboardStick();
   glm::vec2 aim = mouseMotion_ * kMouseAxisPerPixel;
   bool fire = fireHeld_ || keysHeld_.count(SDLK_SPACE) > 0;
@@ -181,7 +179,7 @@ void WindowInput::feed(Engine& engine, replay::InputRecorder& door) {
   door.setTouches(touches);
   fingersBefore_ = fingers_;
 
-  runWidgetInput(engine, door);
+  runWidgetInput(door);
   stickDrags_.clear();
   mouseMotion_ = {0, 0};
   wheel_ = 0;
@@ -189,7 +187,7 @@ void WindowInput::feed(Engine& engine, replay::InputRecorder& door) {
 }
 
 // Presses, holds and drags of the on-screen widgets, as a finger or the mouse gave them.
-void WindowInput::runWidgetInput(Engine& engine, replay::InputRecorder& door) {
+void WindowInput::runWidgetInput(replay::InputRecorder& door) {
   for (const Hold& hold : holds_)
     if (auto control = hold.control.lock()) {
       GameObject& object = control->gameObject();
@@ -201,12 +199,8 @@ void WindowInput::runWidgetInput(Engine& engine, replay::InputRecorder& door) {
     if (auto slider = slide.slider.lock()) door.slide(slider->gameObject(), slide.value);
   slides_.clear();
   if (closeAd_) {
-    // The ad's own screen, outside the game: the networks hear of it directly.
     closeAd_ = false;
-    auto* primary = engine.findSystem<PrimaryAdNetwork>();
-    auto* secondary = engine.findSystem<SecondaryAdNetwork>();
-    if ((primary && primary->closeShowingAd()) || (secondary && secondary->closeShowingAd()))
-      logInfo("Window: closed the full-screen ad before its end");
+    if (door.closeAd().empty()) logInfo("Window: closed the full-screen ad before its end");
   }
   if (mountKey_) {
     // The mount key: whichever of the mount and dismount buttons is showing.

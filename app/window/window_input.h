@@ -70,7 +70,7 @@ class WindowInput {
   };
 
   glm::vec2 keyboardStick() const;
-  void runWidgetInput(Engine& engine, replay::InputRecorder& door);
+  void runWidgetInput(replay::InputRecorder& door);
   void openGamepads();
 
   std::set<SDL_Keycode> keysHeld_;

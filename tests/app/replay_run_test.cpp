@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
+#include "platform/sdk/primary_ad_network.h"
+#include "platform/sdk/secondary_ad_network.h"
+#include "state/stored_settings.h"
 
 namespace sp::replay {
 namespace {
@@ -210,6 +214,57 @@ TEST_F(ReplayRun, ARecordedCampaignReplaysToItsHash) {
   EXPECT_EQ(replay.header.source, "campaign");
   std::string output;
   EXPECT_EQ(replayStatus(*options.record, &output), 0) << output;
+}
+
+// How often the ad networks' records show `step` for rewarded videos.
+int rewardedSteps(Engine& engine, AdStep step) {
+  int count = 0;
+  if (auto* primary = engine.findSystem<PrimaryAdNetwork>())
+    count += primary->record().count(AdFormat::Rewarded, step);
+  if (auto* secondary = engine.findSystem<SecondaryAdNetwork>())
+    count += secondary->record().count(AdFormat::Rewarded, step);
+  return count;
+}
+
+TEST_F(ReplayRun, AnAdSkippedThroughItsOwnButtonReplaysToItsHash) {
+  // The mount selection's free-coins offer starts a rewarded video; the player skips it with
+  // the ad's own button a second in, which pays nothing.
+  const auto file = dir_ / "skipped.replay";
+  int coinsBefore = -1;
+  record(dir_ / "data", file, [&coinsBefore](Engine& engine, InputRecorder& input) {
+    runUntil(engine, "MainMenu", 900);
+    engine.runFrame();
+    input.clickNamed("SkipButton");
+    input.clickNamed("ClaimButton");
+    engine.runFrames(3);
+    EXPECT_NE(input.closeAd(), "");  // no ad showing: refused, not kept
+    input.clickNamed("PlayButton");
+    runUntil(engine, "VehicleSelection", 400);
+    engine.runFrames(30);  // the rewarded video loads
+    coinsBefore = coins(engine.store());
+    EXPECT_EQ(input.clickNamed("FreeCoinsButton"), "");
+    EXPECT_EQ(input.clickNamed("WatchVideoButton"), "");
+    engine.runFrames(60);
+    ASSERT_EQ(rewardedSteps(engine, AdStep::Shown), 1);
+    EXPECT_EQ(input.closeAd(), "");
+    EXPECT_NE(input.closeAd(), "");  // closed already
+    engine.runFrames(400);  // well past the video's own length
+    EXPECT_EQ(rewardedSteps(engine, AdStep::Skipped), 1);
+    EXPECT_EQ(rewardedSteps(engine, AdStep::Rewarded), 0);
+    EXPECT_EQ(coins(engine.store()), coinsBefore);
+  });
+  const Replay replay = read(file);
+  EXPECT_EQ(std::count_if(replay.events.begin(), replay.events.end(),
+                          [](const InputEvent& e) { return e.kind == InputKind::AdClose; }),
+            1);
+  std::string output;
+  EXPECT_EQ(replayStatus(file, &output), 0) << output;
+
+  // Without the skip the video plays to its end and pays: another run.
+  Replay watched = replay;
+  std::erase_if(watched.events, [](const InputEvent& e) { return e.kind == InputKind::AdClose; });
+  write(watched, dir_ / "watched.replay");
+  EXPECT_EQ(replayStatus(dir_ / "watched.replay", &output), 1) << output;
 }
 
 TEST_F(ReplayRun, AFileThatCannotBePlayedIsRefused) {
