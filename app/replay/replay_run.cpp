@@ -134,8 +134,9 @@ PlayResult playReplay(const Replay& replay, const PlayOptions& options) {
       const InputEvent& event = replay.events[next];
       const std::string refused = applyInput(engine, event);
       if (!refused.empty() && result.divergences.size() < kMaxDivergences)
-        result.divergences.push_back(fmt::format("frame {}: {} {}: {}", event.frame,
-                                                 kindText(event.kind), event.name, refused));
+        result.divergences.push_back(
+            fmt::format("frame {}: {}{}{}: {}", event.frame, kindText(event.kind),
+                        event.name.empty() ? "" : " ", event.name, refused));
     }
   };
   bool stopped = false;

@@ -248,7 +248,7 @@ TEST_F(ReplayRun, AnAdSkippedThroughItsOwnButtonReplaysToItsHash) {
     ASSERT_EQ(rewardedSteps(engine, AdStep::Shown), 1);
     EXPECT_EQ(input.closeAd(), "");
     EXPECT_NE(input.closeAd(), "");  // closed already
-    engine.runFrames(400);  // well past the video's own length
+    engine.runFrames(400);           // well past the video's own length
     EXPECT_EQ(rewardedSteps(engine, AdStep::Skipped), 1);
     EXPECT_EQ(rewardedSteps(engine, AdStep::Rewarded), 0);
     EXPECT_EQ(coins(engine.store()), coinsBefore);
