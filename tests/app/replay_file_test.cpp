@@ -52,7 +52,7 @@ TEST(ReplayFile, EveryInputAndTheHeaderReadBackAsWritten) {
       event(6, InputKind::Hold, "Canvas/Lift"),
       event(7, InputKind::LetGo, "Canvas/Lift"),
       event(8, InputKind::Slide, "Canvas/Lever", 0.3f),
-      event(11, InputKind::AdClose, ""),
+      event(8, InputKind::AdClose, ""),
   };
   replay.events[7].occurrence = 2;
   InputEvent pointer = event(9, InputKind::PointerDown, "");

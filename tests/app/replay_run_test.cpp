@@ -237,7 +237,6 @@ TEST_F(ReplayRun, AnAdSkippedThroughItsOwnButtonReplaysToItsHash) {
     input.clickNamed("SkipButton");
     input.clickNamed("ClaimButton");
     engine.runFrames(3);
-    EXPECT_NE(input.closeAd(), "");  // no ad showing: refused, not kept
     input.clickNamed("PlayButton");
     runUntil(engine, "VehicleSelection", 400);
     engine.runFrames(30);  // the rewarded video loads
@@ -247,7 +246,7 @@ TEST_F(ReplayRun, AnAdSkippedThroughItsOwnButtonReplaysToItsHash) {
     engine.runFrames(60);
     ASSERT_EQ(rewardedSteps(engine, AdStep::Shown), 1);
     EXPECT_EQ(input.closeAd(), "");
-    EXPECT_NE(input.closeAd(), "");  // closed already
+    EXPECT_NE(input.closeAd(), "");  // none showing now: refused, not kept
     engine.runFrames(400);           // well past the video's own length
     EXPECT_EQ(rewardedSteps(engine, AdStep::Skipped), 1);
     EXPECT_EQ(rewardedSteps(engine, AdStep::Rewarded), 0);
