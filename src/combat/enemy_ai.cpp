@@ -38,14 +38,19 @@ void EnemyAI::pursue() {
   const glm::vec3 goal = target->transform().position();
   stopPatrol();
   NavAgent* nav = agent();
-  if (nav) {
+  const bool inRange = distance <= shootingDistance;
+  // In range the agent ends the step switched off. One that is off already is left off and only
+  // drops its path, which is all that switching it on and off again would leave behind.
+  if (nav && inRange && !nav->enabled()) {
+    nav->resetPath();
+  } else if (nav) {
     nav->setEnabled(true);
     nav->setDestination(goal);
   }
   setKinematic(false);
   face(goal);
 
-  if (distance > shootingDistance) {
+  if (!inRange) {
     if (nav) nav->setEnabled(true);
     changeAnimatorBool("isClose", false);
     snapRifle(run, "run anchor");
@@ -68,7 +73,7 @@ void EnemyAI::checkDeath() {
   changeAnimatorBool(headshot ? "isHeadshot" : "isDead", true);
   setHealthBarActive(false);
   disableBoxCollider();
-  if (auto* patrol = getComponent<PathFollower>()) patrol->setEnabled(false);
+  if (PathFollower* follower = patrol()) follower->setEnabled(false);
   setAgentEnabled(false);
   setKinematic(true);
   const int count = countKill();
@@ -105,7 +110,7 @@ void EnemyAI::notHitted() {
 }
 
 void EnemyAI::stopPatrol() {
-  if (auto* patrol = getComponent<PathFollower>()) patrol->stop();
+  if (PathFollower* follower = patrol()) follower->stop();
 }
 
 void EnemyAI::describe(TypeBuilder<EnemyAI>& t) {

@@ -12,7 +12,7 @@
 namespace sp {
 
 void EnemyAlertable::changeAnimatorBool(const std::string& boolName, bool state) {
-  if (auto* animator = getComponent<Animator>())
+  if (Animator* animator = animator_.get(gameObject()))
     animator->setBool(boolName, state);
   else
     problems_.errorText(fmt::format("Enemy \"{}\" has no animator", gameObject().name()));

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/cached_component.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 
 namespace sp {
+
+class Animator;
 
 // Tags of the three enemy kinds; each names the one component its object carries.
 inline constexpr const char* kTagEnemy = "Enemy";
@@ -38,6 +41,7 @@ class EnemyAlertable : public Component {
   void alertFellows();
   bool fellowDetected = false;  // alerts the fellows on every step from now on; never cleared
   ProblemLog problems_;         // problems with the scene data, each logged once per enemy
+  CachedComponent<Animator> animator_;
 };
 
 // The enemy component of the kind that `object`'s tag names, looked up on `object` (and, with

@@ -11,6 +11,7 @@
 #include "platform/engine/saturating.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/nav_agent.h"
+#include "platform/packages/path_follower.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "state/game_constants.h"
@@ -68,17 +69,21 @@ void EnemySoldier::faceTarget() {
 }
 
 void EnemySoldier::setKinematic(bool kinematic) {
-  if (auto* body = getComponent<RigidBody>())
+  if (RigidBody* body = body_.get(gameObject()))
     body->isKinematic = kinematic;
   else
     problems_.errorText(fmt::format("Enemy \"{}\" has no rigid body", gameObject().name()));
 }
 
 NavAgent* EnemySoldier::agent() {
-  auto* found = getComponent<NavAgent>();
+  NavAgent* found = agent_.get(gameObject());
   if (!found)
     problems_.errorText(fmt::format("Enemy \"{}\" has no navigation agent", gameObject().name()));
   return found;
+}
+
+PathFollower* EnemySoldier::patrol() {
+  return patrol_.get(gameObject());
 }
 
 void EnemySoldier::setAgentEnabled(bool enabled) {

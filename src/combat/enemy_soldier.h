@@ -15,6 +15,7 @@ class BoxCollider;
 class GamePlayManager;
 class MuzzleFire;
 class NavAgent;
+class PathFollower;
 class RigidBody;
 class Slider;
 
@@ -76,6 +77,13 @@ class EnemySoldier : public EnemyAlertable, public HitReceiver {
   // `stopAgent` switches the navigation agent off before the body turns kinematic.
   void dieCountingFirst(bool stopAgent);
   static bool headshotPending();
+  // The patrol path follower on this soldier's object, if it has one.
+  PathFollower* patrol();
+
+ private:
+  CachedComponent<RigidBody> body_;
+  CachedComponent<NavAgent> agent_;
+  CachedComponent<PathFollower> patrol_;
 };
 
 }  // namespace sp

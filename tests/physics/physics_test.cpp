@@ -434,5 +434,28 @@ TEST_F(PhysicsTest, DebugLinesAreRecordedAndBounded) {
   EXPECT_EQ(physics().debugLines().size(), 1024u);
 }
 
+TEST_F(PhysicsTest, DebugLinesKeepTheNewestOldestFirstAcrossReads) {
+  auto draw = [&](int from, int to) {
+    for (int i = from; i < to; ++i)
+      physics().drawLine({0, 0, 0}, {static_cast<float>(i), 0, 0}, {1, 0, 0});
+  };
+  auto expectNewest = [&](int last) {
+    const auto& lines = physics().debugLines();
+    ASSERT_EQ(lines.size(), 1024u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      ASSERT_EQ(lines[i].end.x, static_cast<float>(last - 1023 + static_cast<int>(i))) << i;
+  };
+  draw(0, 1500);
+  expectNewest(1499);
+  draw(1500, 1700);  // read in the middle of a lap
+  expectNewest(1699);
+  draw(1700, 4000);
+  expectNewest(3999);
+  physics().clearDebugLines();
+  draw(0, 3);
+  ASSERT_EQ(physics().debugLines().size(), 3u);
+  EXPECT_EQ(physics().debugLines()[0].end.x, 0.0f);
+}
+
 }  // namespace
 }  // namespace sp::test

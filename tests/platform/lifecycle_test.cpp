@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/engine/cached_component.h"
 #include "platform/engine/registration.h"
 #include "platform/engine_fixture.h"
 #include "platform_fixture_types.h"
@@ -223,6 +224,25 @@ TEST_F(LifecycleTest, QuitRunsNotificationsThenQuittingMomentsThenSavesTheStore)
   engine_.reset();
   KeyValueStore reopened(dataDir_);
   EXPECT_EQ(reopened.getInt("k"), 7);
+}
+
+TEST_F(LifecycleTest, CachedLookUpAnswersWhatGetComponentWouldAsComponentsComeAndGo) {
+  GameObject& holder = engine().createObject("holder");
+  CachedComponent<Probe> cache;
+  EXPECT_EQ(cache.get(holder), nullptr);
+  auto* first = holder.addComponent<Probe>();
+  EXPECT_EQ(cache.get(holder), first);
+  auto* second = holder.addComponent<Probe>();
+  EXPECT_EQ(cache.get(holder), first);
+  engine().destroy(*first);
+  EXPECT_EQ(cache.get(holder), second);  // the first is still held until the frame ends
+  engine().runFrame();
+  EXPECT_EQ(cache.get(holder), second);
+  engine().destroy(*second);
+  engine().runFrame();
+  EXPECT_EQ(cache.get(holder), nullptr);
+  auto* third = holder.addComponent<Probe>();
+  EXPECT_EQ(cache.get(holder), third);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ void AudioSource::onEnabled() {
 }
 
 void AudioSource::onUpdate() {
+  // Most sources wait for nothing; they need not look at the clock.
+  if (startAt_ < 0 && !(playing_ && stopAt_ >= 0)) return;
   const double now = engine().time().gameTime;
   if (startAt_ >= 0 && now + 1e-7 >= startAt_) play();
   if (playing_ && stopAt_ >= 0 && now + 1e-7 >= stopAt_) playing_ = false;

@@ -153,6 +153,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool live_ = false;
   bool created_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // on the engine's list of starts to come, once however often enabled
   bool enabledNotified_ = false;
   bool destroyed_ = false;
   bool listed_ = false;         // on the per-frame lists

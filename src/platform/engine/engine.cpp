@@ -175,7 +175,10 @@ void Engine::componentEnabledChanged(Component& c) {
                             !c.destroyed_ && !object.destroyed_;
   if (shouldBeLive && !c.live_) {
     setLive(c, true);
-    if (!c.started_) pendingStart_.emplace_back(&c);
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStart_.emplace_back(&c);
+    }
     c.onEnabled();
   } else if (!shouldBeLive && c.live_) {
     setLive(c, false);
@@ -327,7 +330,9 @@ void Engine::runStarts() {
     std::vector<Handle<Component>> waiting;
     for (auto& handle : pendingStart_) {
       Component* c = handle.get();
-      if (!c || c->started_ || c->destroyed_) continue;
+      if (!c) continue;
+      if (c->started_ || c->destroyed_ || c->live_) c->startQueued_ = false;
+      if (c->started_ || c->destroyed_) continue;
       if (c->live_)
         ready.push_back(c);
       else

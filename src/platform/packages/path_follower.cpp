@@ -36,8 +36,9 @@ std::vector<glm::vec3> PathFollower::waypoints() const {
 }
 
 void PathFollower::onUpdate() {
+  if (stopped_ || finished_) return;
   float dt = engine().deltaTime();
-  if (stopped_ || finished_ || dt <= 0) return;
+  if (dt <= 0) return;
   if (paused_) {
     if (pauseLeft_ <= 0) return;
     pauseLeft_ -= dt;

@@ -294,11 +294,23 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 }
 
 void PhysicsWorld::drawLine(const glm::vec3& start, const glm::vec3& end, const glm::vec3& colour) {
-  if (debugLines_.size() >= kMaxDebugLines)
-    debugLines_.erase(
-        debugLines_.begin(),
-        debugLines_.begin() + static_cast<std::ptrdiff_t>(debugLines_.size() - kMaxDebugLines + 1));
-  debugLines_.push_back({start, end, colour, engine_.time().frameCount});
+  const DebugLine line{start, end, colour, engine_.time().frameCount};
+  if (debugLines_.size() < kMaxDebugLines) {
+    debugLines_.push_back(line);
+    return;
+  }
+  if (oldestDebugLine_ >= debugLines_.size()) oldestDebugLine_ = 0;
+  debugLines_[oldestDebugLine_] = line;
+  oldestDebugLine_ = (oldestDebugLine_ + 1) % debugLines_.size();
+}
+
+const std::vector<DebugLine>& PhysicsWorld::debugLines() const {
+  if (oldestDebugLine_ != 0 && oldestDebugLine_ < debugLines_.size())
+    std::rotate(debugLines_.begin(),
+                debugLines_.begin() + static_cast<std::ptrdiff_t>(oldestDebugLine_),
+                debugLines_.end());
+  oldestDebugLine_ = 0;
+  return debugLines_;
 }
 
 void PhysicsWorld::drawRay(const glm::vec3& start, const glm::vec3& direction,

@@ -56,8 +56,12 @@ class PhysicsWorld : public EngineSystem {
   // Development lines (headless: recorded, never drawn); the newest 1024 are kept.
   void drawLine(const glm::vec3& start, const glm::vec3& end, const glm::vec3& colour);
   void drawRay(const glm::vec3& start, const glm::vec3& direction, const glm::vec3& colour);
-  const std::vector<DebugLine>& debugLines() const { return debugLines_; }
-  void clearDebugLines() { debugLines_.clear(); }
+  // Oldest first.
+  const std::vector<DebugLine>& debugLines() const;
+  void clearDebugLines() {
+    debugLines_.clear();
+    oldestDebugLine_ = 0;
+  }
 
   glm::vec3 gravity() const { return gravity_; }
   void setGravity(const glm::vec3& gravity);
@@ -98,7 +102,9 @@ class PhysicsWorld : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::vector<DebugLine> debugLines_;
+  // A ring once full: a new line takes the oldest one's slot, and the reader puts them in order.
+  mutable std::vector<DebugLine> debugLines_;
+  mutable std::size_t oldestDebugLine_ = 0;
 };
 
 }  // namespace sp
