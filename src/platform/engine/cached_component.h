@@ -15,9 +15,11 @@ class CachedComponent {
   CachedComponent() = default;
   // A copy looks for itself: it may belong to another object.
   CachedComponent(const CachedComponent&) {}
-  CachedComponent& operator=(const CachedComponent&) {
-    found_ = nullptr;
-    alive_ = {};
+  CachedComponent& operator=(const CachedComponent& other) {
+    if (this != &other) {
+      found_ = nullptr;
+      alive_ = {};
+    }
     return *this;
   }
 
