@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench_engine.h"
 #include "opaque_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -26,16 +27,9 @@ class Ticker : public sp::Component {
 };
 const sp::AutoRegister<Ticker> tickerType("BenchTicker");
 
-sp::EngineConfig benchConfig() {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-delayed-calls";
-  return config;
-}
-
 // One engine with the pending calls waiting and one without, built alike.
 struct Scene {
-  sp::Engine engine{benchConfig()};
+  sp::Engine engine{benchEngineConfig("delayed-calls")};
   Ticker* ticker = nullptr;
 
   explicit Scene(bool withPendingCalls) {

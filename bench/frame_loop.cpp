@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_engine.h"
 #include "opaque_call.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -34,15 +35,8 @@ class Idler : public sp::Component {
 };
 const sp::AutoRegister<Idler> idlerType("BenchIdler");
 
-sp::EngineConfig benchConfig() {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-frame-loop";
-  return config;
-}
-
 void EngineFrame(benchmark::State& state) {
-  sp::Engine engine(benchConfig());
+  sp::Engine engine(benchEngineConfig("frame-loop"));
   for (int64_t i = 0; i < state.range(0); ++i) engine.createObject("o").addComponent<Spinner>();
   engine.runFrame();  // first-frame steps
   for (auto _ : state) engine.runFrame();
@@ -59,7 +53,7 @@ void BareVirtualLoop(benchmark::State& state) {
 // a loop of N real virtual calls, timed side by side in the same iterations.
 void Goal_P1_FrameDispatch(benchmark::State& state) {
   const int64_t count = state.range(0);
-  sp::Engine engine(benchConfig());
+  sp::Engine engine(benchEngineConfig("frame-loop"));
   for (int64_t i = 0; i < count; ++i) engine.createObject("o").addComponent<Idler>();
   engine.runFrame();  // first-frame steps
   const auto items = bench_opaque::countingItems(count);

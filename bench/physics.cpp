@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/collider.h"
@@ -26,15 +27,8 @@ void buildScene(sp::Engine& engine, int64_t count) {
   engine.runFrame();
 }
 
-sp::EngineConfig benchConfig() {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-physics";
-  return config;
-}
-
 void Raycast(benchmark::State& state) {
-  sp::Engine engine(benchConfig());
+  sp::Engine engine(benchEngineConfig("physics"));
   buildScene(engine, state.range(0));
   auto& physics = engine.system<sp::PhysicsWorld>();
   float x = 0;
@@ -45,7 +39,7 @@ void Raycast(benchmark::State& state) {
 }
 
 void PhysicsStep(benchmark::State& state) {
-  sp::Engine engine(benchConfig());
+  sp::Engine engine(benchEngineConfig("physics"));
   buildScene(engine, state.range(0));
   auto& physics = engine.system<sp::PhysicsWorld>();
   for (auto _ : state) physics.physicsStep(sp::Time::kFixedStep);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/collider.h"
@@ -18,10 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<sp::Engine> makeEngine() {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-physics-goals";
-  return std::make_unique<sp::Engine>(config);
+  return std::make_unique<sp::Engine>(benchEngineConfig("physics-goals"));
 }
 
 enum class Volumes { None, Empty, Occupied };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench_engine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -21,10 +22,7 @@ nlohmann::json sceneOf(int64_t count, bool chained) {
 }
 
 void loadScene(benchmark::State& state, bool chained) {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-scene-loading";
-  sp::Engine engine(config);
+  sp::Engine engine(benchEngineConfig("scene-loading"));
   const nlohmann::json scene = sceneOf(state.range(0), chained);
   for (auto _ : state) {
     const bool loaded = engine.loadSceneFromJson(scene, "Bench", "scenes/Bench.json");

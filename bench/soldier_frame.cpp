@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_engine.h"
 #include "combat/enemy_ai.h"
 #include "mission/game_play_manager.h"
 #include "platform/engine/engine.h"
@@ -33,11 +34,8 @@ struct Battlefield {
 };
 
 Battlefield build(int count) {
-  sp::setLogEcho(false);
-  sp::EngineConfig config;
-  config.dataDir = std::filesystem::temp_directory_path() / "sp-bench-soldier-frame";
   Battlefield field;
-  field.engine = std::make_unique<sp::Engine>(config);
+  field.engine = std::make_unique<sp::Engine>(benchEngineConfig("soldier-frame"));
   sp::Engine& engine = *field.engine;
   auto* manager = engine.createObject("GamePlay").addComponent<sp::GamePlayManager>();
   manager->setEnabled(false);  // no mission around the fight
