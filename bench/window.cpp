@@ -52,7 +52,7 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   int frames = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    input.feed(engine, door);
+    input.feed(door);
     engine.runFrame();
     sp::window::drawGameFrame(engine, drawers, std::nullopt, false, 0);
     gl.present();

@@ -116,7 +116,7 @@ int runWindow(const WindowOptions& options) {
     }
     gl.present();
 
-    input.feed(engine, door);
+    input.feed(door);
     engine.runFrame();
     audio.play(window::tonesOf(engine));
     // Vsync paces the frames where the display honours it; the sleep covers the ones that do not.

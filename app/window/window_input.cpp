@@ -122,7 +122,7 @@ glm::vec2 WindowInput::keyboardStick() const {
   return glm::length(stick) > 1 ? glm::normalize(stick) : stick;
 }
 
-void WindowInput::feed(Engine&, replay::InputRecorder& door) {
+void WindowInput::feed(replay::InputRecorder& door) {
   glm::vec2 stick = keyboardStick();
   glm::vec2 aim = mouseMotion_ * kMouseAxisPerPixel;
   bool fire = fireHeld_ || keysHeld_.count(SDLK_SPACE) > 0;

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace sp {
-class Engine;
 class Button;
 class HoldControl;
 class Slider;
@@ -48,7 +47,7 @@ class WindowInput {
   void slide(std::weak_ptr<Slider> slider, float value);
 
   // Hands this frame's input to the game through `door`, which records it when asked.
-  void feed(Engine& engine, replay::InputRecorder& door);
+  void feed(replay::InputRecorder& door);
 
  private:
   struct StickDrag {

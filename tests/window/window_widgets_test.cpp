@@ -44,7 +44,7 @@ class WindowWidgetsTest : public EngineTest {
     ASSERT_TRUE(centre) << name << " is not drawn";
     frame(*centre, true);
     frame(*centre, false);
-    input.feed(engine(), door);
+    input.feed(door);
   }
   bool playing(const std::string& sound) {
     GameObject* object = engine().findObject(sound);
@@ -136,7 +136,7 @@ TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
   motion.motion.xrel = 10;
   motion.motion.yrel = -20;
   input.handle(motion, false, false);
-  input.feed(engine(), door);
+  input.feed(door);
   VirtualInput& virtualInput = VirtualInput::of(engine());
   // The mouse is the device's own axis, which the virtual input and the free-fly camera both read.
   EXPECT_FLOAT_EQ(engine().input().axis("Mouse X"), 1);
@@ -148,7 +148,7 @@ TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
   input.handle(keyEvent(SDLK_SPACE, false), false, false);
   input.handle(keyEvent(SDLK_w, false), false, false);
   input.handle(keyEvent(SDLK_e, true), false, false);
-  input.feed(engine(), door);
+  input.feed(door);
   EXPECT_FALSE(virtualInput.button("RT"));
   EXPECT_FLOAT_EQ(virtualInput.axis("Vertical"), 0);
   EXPECT_FLOAT_EQ(virtualInput.axis("Mouse X"), 0);
@@ -162,7 +162,7 @@ TEST_F(WindowWidgetsTest, KeysTypedIntoWidgetsAndPressesOnThemDoNotReachTheGame)
   press.type = SDL_MOUSEBUTTONDOWN;
   press.button.button = SDL_BUTTON_LEFT;
   input.handle(press, true, false);
-  input.feed(engine(), door);
+  input.feed(door);
   EXPECT_FLOAT_EQ(VirtualInput::of(engine()).axis("Vertical"), 0);
   EXPECT_FALSE(VirtualInput::of(engine()).button("RT"));
 }
