@@ -1,6 +1,7 @@
 #include "platform/engine/animator.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -8,14 +9,37 @@
 
 namespace sp {
 
+template <class V>
+V& Animator::slot(Parameters<V>& list, std::string_view name) {
+  for (auto& [key, value] : list)
+    if (key == name) return value;
+  return list.emplace_back(std::string(name), V{}).second;
+}
+
+template <class V>
+const V* Animator::find(const Parameters<V>& list, std::string_view name) {
+  for (const auto& [key, value] : list)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+  slot(bools_, name) = value;
+}
+
 bool Animator::getBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  const bool* value = find(bools_, name);
+  return value && *value;
+}
+
+void Animator::setTrigger(std::string_view name) {
+  int& count = slot(triggers_, name);
+  if (count < std::numeric_limits<int>::max()) ++count;
 }
 
 int Animator::triggerCount(std::string_view name) const {
-  auto it = triggers_.find(name);
-  return it == triggers_.end() ? 0 : it->second;
+  const int* count = find(triggers_, name);
+  return count ? *count : 0;
 }
 
 GameObject* Animator::boneTransform(HumanBone bone) const {

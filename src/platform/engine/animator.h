@@ -2,9 +2,9 @@
 
 #include <glm/vec3.hpp>
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/binding.h"
@@ -25,9 +25,9 @@ class Animator : public Component {
   Handle<GameObject> rightLowerArm;
   Handle<GameObject> rightHand;
 
-  void setBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+  void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
-  void setTrigger(std::string_view name) { ++triggers_[std::string(name)]; }
+  void setTrigger(std::string_view name);
   int triggerCount(std::string_view name) const;
   // The bone's object, or nullptr when the rig has none.
   GameObject* boneTransform(HumanBone bone) const;
@@ -40,8 +40,17 @@ class Animator : public Component {
   static void describe(TypeBuilder<Animator>& t);
 
  private:
-  std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, int, std::less<>> triggers_;
+  // A rig has a handful of parameters, set many times a second: a short list searched in place
+  // keeps them in one or two cache lines.
+  template <class V>
+  using Parameters = std::vector<std::pair<std::string, V>>;
+  template <class V>
+  static V& slot(Parameters<V>& list, std::string_view name);
+  template <class V>
+  static const V* find(const Parameters<V>& list, std::string_view name);
+
+  Parameters<bool> bools_;
+  Parameters<int> triggers_;
   glm::vec3 ikPosition_{0.0f};
   float ikWeight_ = 0;
 };

@@ -88,6 +88,7 @@ Engine::~Engine() {
   for (const auto& object : objects_) {
     object->children_.clear();
     object->parent_ = nullptr;
+    object->transform_.refreshParent();
   }
   objects_.clear();
   componentsToRemove_.clear();
@@ -129,6 +130,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
+    ref.transform_.refreshParent();
   }
   // A new object has no components yet: only its hierarchy flag needs settling.
   ref.activeInHierarchy_ = ref.activeSelf_ && (!parent || parent->activeInHierarchy_);

@@ -8,7 +8,7 @@
 namespace sp {
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), serial_(engine.nextSerial()), transform_(*this) {}
+    : transform_(*this), engine_(&engine), name_(std::move(name)), serial_(engine.nextSerial()) {}
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;

@@ -70,6 +70,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   void appendComponent(std::shared_ptr<Component> component, const TypeDesc& type);
 
+  // The tree links and the transform first: pose reads and writes touch them together.
+  std::vector<GameObject*> children_;
+  GameObject* parent_ = nullptr;
+  Transform transform_;
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -80,9 +84,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool inScene_ = false;
   std::uint64_t serial_ = 0;
   std::int64_t fileId_ = 0;
-  Transform transform_;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -57,14 +57,20 @@ glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
   return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-Transform* Transform::parent() const {
+void Transform::refreshParent() {
   GameObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
+  parent_ = p ? &p->transform() : nullptr;
 }
 
 void Transform::worldChanged() {
   ++changes_;
   if (!worldCached_) return;  // stale already, and so is everything below
+  const auto& children = owner_->children();
+  if (children.empty()) {  // most changes: no subtree to walk
+    worldCached_ = inverseCached_ = false;
+    if (watch_) watch_->transformChanged();
+    return;
+  }
   // Iterative, so that a deep chain of objects cannot exhaust the stack.
   std::vector<Transform*> pending{this};
   while (!pending.empty()) {
@@ -81,6 +87,7 @@ void Transform::worldChanged() {
 }
 
 void Transform::parentChanged() {
+  refreshParent();
   hierarchyChanges_.fetch_add(1, std::memory_order_relaxed);
   worldChanged();
 }
@@ -90,10 +97,12 @@ void Transform::computeWorld(const Transform* parent) const {
                           glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent) {
     world_ = parent->world_ * local;
+    worldPosition_ = glm::vec3(world_[3]);
     worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
     worldScale_ = parent->worldScale_ * localScale_;
   } else {
     world_ = local;
+    worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
@@ -150,7 +159,8 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-  return glm::vec3(worldMatrix()[3]);
+  ensureWorld();
+  return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {

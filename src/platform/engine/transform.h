@@ -72,7 +72,7 @@ class Transform {
   void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
   GameObject& gameObject() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   // Grows whenever the world pose may have changed since it was last read: its own values, an
   // ancestor's, or a new parent (which bumps the whole subtree).
@@ -84,6 +84,8 @@ class Transform {
   }
   // Called by the scene tree after the object got another parent.
   void parentChanged();
+  // Called by the scene tree whenever the object's parent link is set, moved or cleared.
+  void refreshParent();
 
   // One watcher per transform (the physics, for objects with colliders or rigid bodies).
   void setWatch(TransformWatch* watch) { watch_ = watch; }
@@ -98,20 +100,24 @@ class Transform {
   const glm::mat4& worldMatrix() const;
   const glm::mat4& inverseWorldMatrix() const;
 
+  // The fields most reads and writes touch come first, so that they share two cache lines: the
+  // local values and the parent, then the world values that position() and rotation() return.
   GameObject* owner_;
-  glm::vec3 localPosition_{0.0f};
+  Transform* parent_ = nullptr;  // the parent object's transform, kept by refreshParent
   glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
-  std::uint64_t changes_ = 0;
-  TransformWatch* watch_ = nullptr;
   // World values, computed on first read after a change. A cached transform always has cached
   // ancestors, so a stale one has stale descendants and dropping can stop at a stale node.
-  mutable glm::mat4 world_{1.0f};
-  mutable glm::mat4 inverseWorld_{1.0f};
-  mutable glm::quat worldRotation_{1, 0, 0, 0};
-  mutable glm::vec3 worldScale_{1.0f};
   mutable bool worldCached_ = false;
   mutable bool inverseCached_ = false;
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  std::uint64_t changes_ = 0;
+  TransformWatch* watch_ = nullptr;
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverseWorld_{1.0f};
   static inline std::atomic<std::uint64_t> hierarchyChanges_{0};
 };
 
