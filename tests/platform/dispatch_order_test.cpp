@@ -38,6 +38,18 @@ class Relay : public Component {
 };
 const AutoRegister<Relay> relayType("Relay");
 
+// Counts its updates and fixed updates; rests when told to.
+class Sleeper : public Component {
+ public:
+  int updates = 0;
+  int fixedUpdates = 0;
+  void onUpdate() override { ++updates; }
+  void onFixedUpdate() override { ++fixedUpdates; }
+  void rest(bool resting) { setResting(resting); }
+  static void describe(TypeBuilder<Sleeper>&) {}
+};
+const AutoRegister<Sleeper> sleeperType("Sleeper");
+
 class DispatchOrderTest : public EngineTest {
  protected:
   void SetUp() override { Probe::journal().clear(); }
@@ -174,6 +186,31 @@ TEST(ComponentPoolTest, SlotsAreCarvedInOrderAndLargerRequestsGoToTheHeap) {
   pool.deallocate(a, 40, 8);
   pool.deallocate(b, 40, 8);
   EXPECT_EQ(pool.slotsInUse(), 0u);
+}
+
+// A resting component misses every per-frame moment, through being switched off and on and
+// whether it rests before or after it first joins the frame lists; waking brings it back.
+TEST_F(DispatchOrderTest, ARestingComponentIsSkippedUntilItWakes) {
+  GameObject& object = engine().createObject("sleeper");
+  auto* early = object.addComponent<Sleeper>();
+  early->rest(true);  // before its first frame
+  auto* late = object.addComponent<Sleeper>();
+  engine().runFrames(3);
+  EXPECT_EQ(early->updates, 0);
+  EXPECT_EQ(early->fixedUpdates, 0);
+  ASSERT_GT(late->updates, 0);
+
+  late->rest(true);
+  const int lateUpdates = late->updates;
+  object.setActive(false);
+  object.setActive(true);
+  engine().runFrames(3);
+  EXPECT_EQ(late->updates, lateUpdates);
+
+  early->rest(false);
+  engine().runFrames(3);
+  EXPECT_EQ(early->updates, 3);
+  EXPECT_GT(early->fixedUpdates, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ void AudioSource::play() {
   playing_ = true;
   ++playCount_;
   stopAt_ = clipLength > 0 ? engine().time().gameTime + clipLength : -1;
+  restUnlessWaiting();
 }
 
 void AudioSource::playDelayed(float delay) {
@@ -18,12 +19,14 @@ void AudioSource::playDelayed(float delay) {
     return;
   }
   startAt_ = engine().time().gameTime + delay;
+  restUnlessWaiting();
 }
 
 void AudioSource::stop() {
   playing_ = false;
   startAt_ = -1;
   stopAt_ = -1;
+  restUnlessWaiting();
 }
 
 void AudioSource::onEnabled() {
@@ -31,11 +34,14 @@ void AudioSource::onEnabled() {
 }
 
 void AudioSource::onUpdate() {
-  // Most sources wait for nothing; they need not look at the clock.
-  if (startAt_ < 0 && !(playing_ && stopAt_ >= 0)) return;
   const double now = engine().time().gameTime;
   if (startAt_ >= 0 && now + 1e-7 >= startAt_) play();
   if (playing_ && stopAt_ >= 0 && now + 1e-7 >= stopAt_) playing_ = false;
+  restUnlessWaiting();
+}
+
+void AudioSource::restUnlessWaiting() {
+  setResting(startAt_ < 0 && !(playing_ && stopAt_ >= 0));
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {

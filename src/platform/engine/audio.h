@@ -29,6 +29,9 @@ class AudioSource : public Component {
   int playCount_ = 0;
   double startAt_ = -1;  // a delayed start still to come
   double stopAt_ = -1;
+
+  // Rests while no start or stop is due, so that a quiet source costs a frame nothing.
+  void restUnlessWaiting();
 };
 
 }  // namespace sp

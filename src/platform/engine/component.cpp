@@ -22,6 +22,12 @@ void Component::invoke(std::string_view op, float delay, std::vector<Value> args
   engine().invoke(*this, op, delay, std::move(args), caller);
 }
 
+void Component::setResting(bool resting) {
+  if (resting_ == resting) return;
+  resting_ = resting;
+  engine().restingChanged(*this);
+}
+
 void Component::startRoutine(Routine routine) {
   engine().startRoutine(*this, std::move(routine));
 }

@@ -133,6 +133,11 @@ class Component : public std::enable_shared_from_this<Component> {
   template <class T>
   T* getComponent() const;
 
+ protected:
+  // A component with nothing to do each frame until something wakes it may rest: its per-frame
+  // moments are skipped, just as if it returned from them at once, without being visited.
+  void setResting(bool resting);
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -156,6 +161,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool startQueued_ = false;  // on the engine's list of starts to come, once however often enabled
   bool enabledNotified_ = false;
   bool destroyed_ = false;
+  bool resting_ = false;
   bool listed_ = false;         // on the per-frame lists
   std::uint32_t listType_ = 0;  // where on them (see MomentLists)
   std::uint32_t listSlot_ = 0;

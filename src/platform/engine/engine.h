@@ -164,6 +164,8 @@ class Engine {
   // ---- used by components and the scene builder
   void objectActivationChanged(GameObject& object);
   void componentEnabledChanged(Component& component);
+  // A component started or stopped resting (Component::setResting).
+  void restingChanged(Component& component);
   void adopt(std::shared_ptr<GameObject> object);
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
   void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);

@@ -13,6 +13,7 @@ constexpr float kTimeEpsilon = 1e-6f;
 
 void PathFollower::stop() {
   stopped_ = true;
+  setResting(true);  // for good: nothing starts a stopped follower again
 }
 
 void PathFollower::pause(float duration) {
@@ -78,6 +79,7 @@ void PathFollower::onUpdate() {
       target_ = 0;
     } else {
       finished_ = true;
+      setResting(true);
       break;
     }
   }
