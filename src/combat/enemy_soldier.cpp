@@ -32,7 +32,9 @@ void EnemySoldier::destroyBody() {
 }
 
 void EnemySoldier::refreshTarget() {
-  if (GamePlayManager* manager = gpm.get()) target = manager->player;
+  // Asked every step; the player rarely changes, and a copy would touch the shared counts.
+  if (GamePlayManager* manager = gpm.get(); manager && target.get() != manager->player.get())
+    target = manager->player;
 }
 
 bool EnemySoldier::measureDistance() {
