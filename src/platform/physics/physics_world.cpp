@@ -12,6 +12,7 @@
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/nearest_ray.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/physics/rigid_body.h"
 
@@ -279,7 +280,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   closest.withVolumes = triggers == TriggerQuery::Collide;
   closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  impl_->world.rayTest(from, to, closest);
+  castNearestRay(impl_->broadphase, from, to, closest);
   if (!closest.hit) return std::nullopt;
 
   RayHit hit;

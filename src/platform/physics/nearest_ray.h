@@ -1,0 +1,15 @@
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+namespace sp {
+
+// A closest-hit ray cast over the broadphase's trees that visits the nearer child of each node
+// first and skips every node that starts beyond the nearest hit found so far. It finds what
+// btCollisionWorld::rayTest finds, with the same narrow-phase tests, but in a crowded world a
+// ray stops looking once it has hit something instead of testing everything along its length.
+void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback);
+
+}  // namespace sp

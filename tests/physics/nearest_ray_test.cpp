@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/physics/nearest_ray.h"
+
+namespace sp::test {
+namespace {
+
+// A crowd of boxes and spheres, some overlapping, some moved after they were added (so that both
+// of the broadphase's trees hold objects).
+class Crowd {
+ public:
+  explicit Crowd(unsigned seed) : world_(&dispatcher_, &broadphase_, &config_) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> place(-20, 20), size(0.2f, 3);
+    for (int i = 0; i < 300; ++i) {
+      std::unique_ptr<btCollisionShape> shape;
+      if (i % 3 == 0)
+        shape = std::make_unique<btSphereShape>(size(random));
+      else
+        shape = std::make_unique<btBoxShape>(btVector3(size(random), size(random), size(random)));
+      auto object = std::make_unique<btCollisionObject>();
+      object->setCollisionShape(shape.get());
+      btTransform pose;
+      pose.setIdentity();
+      pose.setOrigin({place(random), place(random) / 4, place(random)});
+      pose.setRotation(btQuaternion(btVector3(0, 1, 0), place(random)));
+      object->setWorldTransform(pose);
+      world_.addCollisionObject(object.get());
+      shapes_.push_back(std::move(shape));
+      objects_.push_back(std::move(object));
+    }
+    for (std::size_t i = 0; i < objects_.size(); i += 4) {
+      objects_[i]->getWorldTransform().getOrigin() += btVector3(0.5f, 0, 0);
+      world_.updateSingleAabb(objects_[i].get());
+    }
+    world_.performDiscreteCollisionDetection();
+  }
+
+  btCollisionWorld& world() { return world_; }
+  const btDbvtBroadphase& broadphase() const { return broadphase_; }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+// Rays from everywhere, inside and outside the crowd, short and long: the nearest-first walk
+// finds the same nearest hit as the world's own ray test.
+TEST(NearestRayTest, FindsTheSameNearestHitAsTheWorldsRayTest) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    Crowd crowd(seed);
+    std::mt19937 random(seed * 7919u);
+    std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const btVector3 from(place(random), place(random) / 4, place(random));
+      btVector3 direction(place(random), place(random) / 8, place(random));
+      if (direction.length2() < 1e-6f) continue;
+      const btVector3 to = from + direction.normalized() * length(random);
+      btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
+      crowd.world().rayTest(from, to, theirs);
+      castNearestRay(crowd.broadphase(), from, to, ours);
+      ASSERT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
+      if (!theirs.hasHit()) continue;
+      ++hits;
+      EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject)
+          << "seed " << seed << " ray " << i;
+      EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
+    }
+    EXPECT_GT(hits, 200) << "the rays should mostly meet the crowd";
+  }
+}
+
+}  // namespace
+}  // namespace sp::test
