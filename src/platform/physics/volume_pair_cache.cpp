@@ -43,7 +43,8 @@ void VolumePairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* p
     for (btBroadphaseProxy* partner : partners) {
       unlink(partner, proxy);
       --volumePairs_;
-      if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
+      if (m_ghostPairCallback)
+        m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
     }
   }
   // A volume has no solid pairs: no need to look for any.
