@@ -18,6 +18,7 @@
 #include "platform/engine/transform.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/volume_pair_cache.h"
 
 namespace sp {
 
@@ -53,11 +54,8 @@ inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinemati
 inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
-// Marks a broadphase pair of a volume the first time the step meets it, so that later steps pass
-// it by without a look at its objects.
-inline constexpr int kVolumePairMark = 0x766f6c;
-
-// Runs no narrow phase for pairs with a volume: the trigger pass decides those itself.
+// Runs no narrow phase for pairs with a volume: the trigger pass decides those itself. (The pair
+// cache keeps volume pairs apart, so none should reach the dispatcher at all.)
 class VolumeAwareDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -66,28 +64,6 @@ class VolumeAwareDispatcher : public btCollisionDispatcher {
         b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
       return false;
     return btCollisionDispatcher::needsCollision(a, b);
-  }
-  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
-                                 btDispatcher* dispatcher) override {
-    struct SkipVolumes : btOverlapCallback {
-      VolumeAwareDispatcher* self;
-      const btDispatcherInfo* info;
-      bool processOverlap(btBroadphasePair& pair) override {
-        if (pair.m_internalTmpValue == kVolumePairMark) return false;
-        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
-            b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT) {
-          pair.m_internalTmpValue = kVolumePairMark;
-          return false;
-        }
-        (*self->getNearCallback())(pair, *self, *info);
-        return false;
-      }
-    } skip;
-    skip.self = this;
-    skip.info = &info;
-    cache->processAllOverlappingPairs(&skip, dispatcher, info);
   }
 };
 
@@ -189,7 +165,8 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   VolumeAwareDispatcher dispatcher{&config};
   btGhostPairCallback ghostPairs;
-  btDbvtBroadphase broadphase;
+  VolumePairCache pairCache{kGroupVolume};
+  VolumeAwareBroadphase broadphase{pairCache};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 

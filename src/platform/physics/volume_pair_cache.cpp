@@ -1,0 +1,106 @@
+#include "platform/physics/volume_pair_cache.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sp {
+
+btBroadphasePair* VolumePairCache::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+  if (!isVolume(a) && !isVolume(b)) return btHashedOverlappingPairCache::addOverlappingPair(a, b);
+  if (!needsBroadphaseCollision(a, b)) return nullptr;
+  std::vector<btBroadphaseProxy*>& ofA = partners_[a];
+  if (std::find(ofA.begin(), ofA.end(), b) != ofA.end()) return nullptr;
+  ofA.push_back(b);
+  partners_[b].push_back(a);
+  ++volumePairs_;
+  if (m_ghostPairCallback) m_ghostPairCallback->addOverlappingPair(a, b);
+  // Volume pairs have no broadphase pair record; the broadphase does not use the result.
+  return nullptr;
+}
+
+void* VolumePairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                             btDispatcher* dispatcher) {
+  if (!isVolume(a) && !isVolume(b))
+    return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+  auto it = partners_.find(a);
+  if (it == partners_.end()) return nullptr;
+  std::vector<btBroadphaseProxy*>& ofA = it->second;
+  auto at = std::find(ofA.begin(), ofA.end(), b);
+  if (at == ofA.end()) return nullptr;
+  *at = ofA.back();
+  ofA.pop_back();
+  unlink(b, a);
+  --volumePairs_;
+  if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(a, b, dispatcher);
+  return nullptr;
+}
+
+void VolumePairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                            btDispatcher* dispatcher) {
+  if (auto it = partners_.find(proxy); it != partners_.end()) {
+    const std::vector<btBroadphaseProxy*> partners = std::move(it->second);
+    partners_.erase(it);
+    for (btBroadphaseProxy* partner : partners) {
+      unlink(partner, proxy);
+      --volumePairs_;
+      if (m_ghostPairCallback)
+        m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
+    }
+  }
+  // A volume has no solid pairs: no need to look for any.
+  if (!isVolume(proxy))
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+void VolumePairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  // Volume pairs never get a collision algorithm, so only solid pairs have anything to clean.
+  if (!isVolume(proxy)) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void VolumePairCache::dropParted(btDbvtProxy* proxy, btDispatcher* dispatcher) {
+  auto it = partners_.find(proxy);
+  if (it == partners_.end()) return;
+  std::vector<btBroadphaseProxy*>& partners = it->second;
+  for (std::size_t i = 0; i < partners.size();) {
+    auto* partner = static_cast<btDbvtProxy*>(partners[i]);
+    if (Intersect(proxy->leaf->volume, partner->leaf->volume)) {
+      ++i;
+      continue;
+    }
+    partners[i] = partners.back();
+    partners.pop_back();
+    unlink(partner, proxy);
+    --volumePairs_;
+    if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
+  }
+}
+
+const std::vector<btBroadphaseProxy*>* VolumePairCache::volumePartners(
+    btBroadphaseProxy* proxy) const {
+  auto it = partners_.find(proxy);
+  return it == partners_.end() ? nullptr : &it->second;
+}
+
+void VolumePairCache::unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner) {
+  auto it = partners_.find(from);
+  if (it == partners_.end()) return;
+  std::vector<btBroadphaseProxy*>& list = it->second;
+  if (auto at = std::find(list.begin(), list.end(), partner); at != list.end()) {
+    *at = list.back();
+    list.pop_back();
+  }
+}
+
+void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& low,
+                                    const btVector3& high, btDispatcher* dispatcher) {
+  auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
+  const btVector3 lowBefore = dbvtProxy->leaf->volume.Mins();
+  const btVector3 highBefore = dbvtProxy->leaf->volume.Maxs();
+  btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
+  // Pairs can part only where a tree bound changed.
+  const btDbvtVolume& now = dbvtProxy->leaf->volume;
+  if (!(now.Mins() == lowBefore) || !(now.Maxs() == highBefore))
+    cache_.dropParted(dbvtProxy, dispatcher);
+}
+
+}  // namespace sp

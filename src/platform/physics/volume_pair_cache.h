@@ -1,0 +1,61 @@
+#pragma once
+
+// Broadphase pairs split in two. Pairs of two solids go to the hashed pair cache the simulation
+// walks every step (islands, narrow phase, clean-up). Pairs with a trigger volume side take part in
+// none of that: they live on the volume's ghost object and in a small index per proxy here, so the
+// step never visits them, and they go when a proxy goes or when the two bounds part.
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace sp {
+
+class VolumePairCache : public btHashedOverlappingPairCache {
+ public:
+  // Proxies in `volumeGroup` are volumes: every pair with one of them is a volume pair.
+  explicit VolumePairCache(int volumeGroup) : volumeGroup_(volumeGroup) {}
+
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                              btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                             btDispatcher* dispatcher) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+  // Drops the volume pairs of `proxy` whose broadphase bounds no longer meet. The broadphase finds
+  // such a pair again as soon as either bound grows back into the other.
+  void dropParted(btDbvtProxy* proxy, btDispatcher* dispatcher);
+
+  bool isVolume(const btBroadphaseProxy* proxy) const {
+    return (proxy->m_collisionFilterGroup & volumeGroup_) != 0;
+  }
+  std::size_t volumePairCount() const { return volumePairs_; }
+  // The proxies `proxy` has a volume pair with, in no particular order.
+  const std::vector<btBroadphaseProxy*>* volumePartners(btBroadphaseProxy* proxy) const;
+
+ private:
+  void unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner);
+
+  int volumeGroup_;
+  std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  std::size_t volumePairs_ = 0;
+};
+
+// The dynamic-tree broadphase, telling the pair cache when a proxy's bounds change, so that volume
+// pairs whose bounds parted go at once (the broadphase's own clean-up only sees solid pairs).
+class VolumeAwareBroadphase : public btDbvtBroadphase {
+ public:
+  explicit VolumeAwareBroadphase(VolumePairCache& cache)
+      : btDbvtBroadphase(&cache), cache_(cache) {}
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
+               btDispatcher* dispatcher) override;
+
+ private:
+  VolumePairCache& cache_;
+};
+
+}  // namespace sp
