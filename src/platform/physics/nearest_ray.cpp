@@ -49,38 +49,44 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
   // A hit lies inside its object's box, so a box entered beyond the nearest hit holds no nearer
   // one. The slack covers rounding between the box test and the narrow phase.
   const btScalar slack = length * btScalar(1e-4);
-  auto reach = [&] { return callback.m_closestHitFraction * length + slack; };
+  btScalar reach = callback.m_closestHitFraction * length + slack;
 
   thread_local std::vector<Pending> stack;
   stack.clear();
-  for (const btDbvt& tree : broadphase.m_sets) {
+  auto visit = [&](const btDbvtNode* node) {
     btScalar entry = 0;
-    if (tree.m_root && ray.enters(*tree.m_root, reach(), entry))
-      stack.push_back({tree.m_root, entry});
-  }
+    if (node && ray.enters(*node, reach, entry)) stack.push_back({node, entry});
+  };
+  visit(broadphase.m_sets[1].m_root);
+  visit(broadphase.m_sets[0].m_root);
   while (!stack.empty()) {
     const Pending next = stack.back();
     stack.pop_back();
-    if (next.entry > reach()) continue;
+    if (next.entry > reach) continue;
     const btDbvtNode* node = next.node;
     if (node->isinternal()) {
-      Pending children[2];
-      int count = 0;
-      for (const btDbvtNode* child : node->childs) {
-        btScalar entry = 0;
-        if (ray.enters(*child, reach(), entry)) children[count++] = {child, entry};
+      Pending near{node->childs[0], 0}, far{node->childs[1], 0};
+      const bool nearIn = ray.enters(*near.node, reach, near.entry);
+      const bool farIn = ray.enters(*far.node, reach, far.entry);
+      if (nearIn && farIn) {
+        // The nearer child goes on top, so that it is visited first.
+        if (far.entry < near.entry) std::swap(near, far);
+        stack.push_back(far);
+        stack.push_back(near);
+      } else if (nearIn) {
+        stack.push_back(near);
+      } else if (farIn) {
+        stack.push_back(far);
       }
-      // The nearer child goes on top, so that it is visited first.
-      if (count == 2 && children[0].entry < children[1].entry) std::swap(children[0], children[1]);
-      for (int i = 0; i < count; ++i) stack.push_back(children[i]);
       continue;
     }
-    if (callback.m_closestHitFraction == 0) return;
-    const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+    auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+    if (!callback.needsCollision(proxy)) continue;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
     btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                     object->getWorldTransform(), callback);
+    if (callback.m_closestHitFraction == 0) return;
+    reach = callback.m_closestHitFraction * length + slack;
   }
 }
 

@@ -247,11 +247,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     const GameObject* ignore = nullptr;
     Impl::ColliderRec* hit = nullptr;
     btVector3 normal;
+    // Told by the proxy's group, so that passing a volume by costs no look at its object.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
-        return withVolumes;
-      return true;
+      return withVolumes || (proxy->m_collisionFilterGroup & kGroupVolume) == 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       const btCollisionObject* object = r.m_collisionObject;
