@@ -43,8 +43,8 @@ class ComponentPool {
   std::size_t inUse_ = 0;
 };
 
-// The pool of component type T. It is never destroyed, so a handle that outlives everything
-// else (a static, say) can still let go of its slot at exit.
+// The pool of component (or scene object) type T. It is never destroyed, so a handle that outlives
+// everything else (a static, say) can still let go of its slot at exit.
 template <class T>
 ComponentPool& componentPoolOf() {
   static ComponentPool* const pool = new ComponentPool;

@@ -125,7 +125,7 @@ float Engine::randomRange(float min, float max) {
 // ---- objects
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
-  auto object = std::make_shared<GameObject>(*this, std::move(name));
+  auto object = GameObject::make(*this, std::move(name));
   GameObject& ref = *object;
   if (parent) {
     ref.parent_ = parent;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/component_pool.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
@@ -9,6 +10,11 @@ namespace sp {
 
 GameObject::GameObject(Engine& engine, std::string name)
     : transform_(*this), engine_(&engine), name_(std::move(name)), serial_(engine.nextSerial()) {}
+
+std::shared_ptr<GameObject> GameObject::make(Engine& engine, std::string name) {
+  return std::allocate_shared<GameObject>(PoolAllocator<GameObject>(componentPoolOf<GameObject>()),
+                                          engine, std::move(name));
+}
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;

@@ -17,6 +17,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   GameObject(Engine& engine, std::string name);
   GameObject(const GameObject&) = delete;
+  // A new object in the objects' own pool, where objects made one after the other sit side by
+  // side, each starting on a cache line.
+  static std::shared_ptr<GameObject> make(Engine& engine, std::string name);
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }

@@ -57,7 +57,7 @@ std::string SceneBuilder::finishBuild() {
 
 void SceneBuilder::buildObject(int index) {
   const auto& laidOut = layout_.objects()[static_cast<std::size_t>(index)];
-  auto object = std::make_shared<GameObject>(engine_, laidOut.name);
+  auto object = GameObject::make(engine_, laidOut.name);
   glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
   // A placed instance takes the template root's values, then those of the placing entry.
   std::vector<std::pair<const nlohmann::json*, int>> sources{{laidOut.entry, laidOut.file}};

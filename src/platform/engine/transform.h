@@ -30,7 +30,7 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation);
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = {0, 1, 0});
 
 // Position, rotation and scale of a scene object, local to its parent.
-class Transform {
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
@@ -100,22 +100,22 @@ class Transform {
   const glm::mat4& worldMatrix() const;
   const glm::mat4& inverseWorldMatrix() const;
 
-  // The fields most reads and writes touch come first, so that they share two cache lines: the
-  // local values and the parent, then the world values that position() and rotation() return.
-  GameObject* owner_;
+  // Laid out by cache line (the class is line-aligned): first what a write touches (the local
+  // values, the parent, the change count), then what a read of the world pose touches.
   Transform* parent_ = nullptr;  // the parent object's transform, kept by refreshParent
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
+  std::uint64_t changes_ = 0;
+  GameObject* owner_;
+  TransformWatch* watch_ = nullptr;
   // World values, computed on first read after a change. A cached transform always has cached
   // ancestors, so a stale one has stale descendants and dropping can stop at a stale node.
-  mutable bool worldCached_ = false;
-  mutable bool inverseCached_ = false;
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::vec3 worldScale_{1.0f};
-  std::uint64_t changes_ = 0;
-  TransformWatch* watch_ = nullptr;
+  mutable bool worldCached_ = false;
+  mutable bool inverseCached_ = false;
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 inverseWorld_{1.0f};
   static inline std::atomic<std::uint64_t> hierarchyChanges_{0};
