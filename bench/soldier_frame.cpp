@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "bench_engine.h"
 #include "combat/enemy_ai.h"
@@ -94,15 +95,22 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
   }
   const int healthBefore = large.rider->currentHealth;
   Clock::duration smallTime{}, largeTime{}, smallHeaviest{}, largeHeaviest{};
+  // Each cycle runs both fields back to back and gives one ratio; the median of those is the
+  // figure, so that a moment of load from elsewhere on the machine does not decide it.
+  std::vector<double> ratios;
   for (auto _ : state) {
-    smallTime += runCycle(small, smallHeaviest);
-    largeTime += runCycle(large, largeHeaviest);
+    const Clock::duration smallCycle = runCycle(small, smallHeaviest);
+    const Clock::duration largeCycle = runCycle(large, largeHeaviest);
+    smallTime += smallCycle;
+    largeTime += largeCycle;
+    ratios.push_back(perSoldier(largeCycle, large.soldiers) / perSoldier(smallCycle, 100));
   }
   // Shots that hit the rider cost him health: the guns did fire.
   const int hits = healthBefore - large.rider->currentHealth;
   if (hits <= 0) state.SkipWithError("no gun fired at the rider");
   const double cycles = static_cast<double>(state.iterations());
-  state.counters["ratio"] = perSoldier(largeTime, large.soldiers) / perSoldier(smallTime, 100);
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
   state.counters["goal"] = 1.5;
   state.counters["hits_per_cycle"] = hits / cycles;
   state.counters["frame_ms_large"] =
@@ -116,6 +124,6 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
 BENCHMARK(Goal_P7_SoldierFrame)
     ->Arg(1000)
     ->Arg(10000)
-    ->Iterations(3)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
