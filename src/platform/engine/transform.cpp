@@ -64,10 +64,10 @@ void Transform::refreshParent() {
 
 void Transform::worldChanged() {
   ++changes_;
-  if (!worldCached_) return;  // stale already, and so is everything below
+  if (!worldCachedForWrites_) return;  // stale already, and so is everything below
   const auto& children = owner_->children();
   if (children.empty()) {  // most changes: no subtree to walk
-    worldCached_ = inverseCached_ = false;
+    worldCached_ = worldCachedForWrites_ = inverseCached_ = false;
     if (watch_) watch_->transformChanged();
     return;
   }
@@ -76,7 +76,7 @@ void Transform::worldChanged() {
   while (!pending.empty()) {
     Transform* t = pending.back();
     pending.pop_back();
-    t->worldCached_ = t->inverseCached_ = false;
+    t->worldCached_ = t->worldCachedForWrites_ = t->inverseCached_ = false;
     if (t->watch_) t->watch_->transformChanged();
     for (GameObject* child : t->owner_->children()) {
       Transform& c = child->transform();
@@ -106,7 +106,7 @@ void Transform::computeWorld(const Transform* parent) const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldCached_ = true;
+  worldCached_ = worldCachedForWrites_ = true;
 }
 
 void Transform::ensureWorld() const {

@@ -107,6 +107,9 @@ class alignas(64) Transform {
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t changes_ = 0;
+  // A copy of worldCached_ beside the local values, so that a change to a transform nobody has
+  // read since (a rifle snapped every step, say) stays within this line.
+  mutable bool worldCachedForWrites_ = false;
   GameObject* owner_;
   TransformWatch* watch_ = nullptr;
   // World values, computed on first read after a change. A cached transform always has cached
