@@ -18,7 +18,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject(Engine& engine, std::string name);
   GameObject(const GameObject&) = delete;
   // A new object in the objects' own pool, where objects made one after the other sit side by
-  // side, each starting on a cache line.
+  // side, each slot starting on a cache line.
   static std::shared_ptr<GameObject> make(Engine& engine, std::string name);
   GameObject& operator=(const GameObject&) = delete;
 
@@ -73,10 +73,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   void appendComponent(std::shared_ptr<Component> component, const TypeDesc& type);
 
-  // The tree links and the transform first: pose reads and writes touch them together.
+  // The transform first: its hot fields then share cache lines with the shared counts that every
+  // handle reads (see GameObject::make).
+  Transform transform_;
   std::vector<GameObject*> children_;
   GameObject* parent_ = nullptr;
-  Transform transform_;
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";

@@ -30,7 +30,7 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation);
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = {0, 1, 0});
 
 // Position, rotation and scale of a scene object, local to its parent.
-class alignas(64) Transform {
+class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
@@ -100,24 +100,26 @@ class alignas(64) Transform {
   const glm::mat4& worldMatrix() const;
   const glm::mat4& inverseWorldMatrix() const;
 
-  // Laid out by cache line (the class is line-aligned): first what a write touches (the local
-  // values, the parent, the change count), then what a read of the world pose touches.
+  // Laid out by cache line. A scene object's slot starts on a line with its shared counts and
+  // its weak self-reference, then this transform: so the first line also holds what a read of the
+  // world pose touches, and the next one what a write touches (the parent, the local values, the
+  // change count). World values are computed on first read after a change. A cached transform
+  // always has cached ancestors, so a stale one has stale descendants and dropping can stop at a
+  // stale node.
+  mutable bool worldCached_ = false;
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldPosition_{0.0f};
   Transform* parent_ = nullptr;  // the parent object's transform, kept by refreshParent
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint64_t changes_ = 0;
-  // A copy of worldCached_ beside the local values, so that a change to a transform nobody has
-  // read since (a rifle snapped every step, say) stays within this line.
+  // worldCached_ again, beside the local values, so that a change to a transform nobody has read
+  // since (a rifle snapped every step, say) stays within this line.
   mutable bool worldCachedForWrites_ = false;
   GameObject* owner_;
   TransformWatch* watch_ = nullptr;
-  // World values, computed on first read after a change. A cached transform always has cached
-  // ancestors, so a stale one has stale descendants and dropping can stop at a stale node.
-  mutable glm::quat worldRotation_{1, 0, 0, 0};
-  mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::vec3 worldScale_{1.0f};
-  mutable bool worldCached_ = false;
   mutable bool inverseCached_ = false;
   mutable glm::mat4 world_{1.0f};
   mutable glm::mat4 inverseWorld_{1.0f};
