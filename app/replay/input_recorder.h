@@ -5,11 +5,6 @@
 
 #include "app/replay/input_event.h"
 
-namespace sp {
-class Engine;
-class GameObject;
-}  // namespace sp
-
 namespace sp::replay {
 
 // The door through which a player's input reaches the game: a window, the autopilot or a test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -51,31 +52,35 @@ ComponentPool& componentPoolOf() {
   return *pool;
 }
 
-// Hands std::allocate_shared the slots of one pool.
-template <class T>
+// Hands std::allocate_shared the slots of Owner's pool, each aligned to at least `kAlignment`.
+// It holds no state, so the shared counts that sit first in each slot take no room for it.
+template <class Owner, std::size_t kAlignment = 1, class T = Owner>
 class PoolAllocator {
  public:
   using value_type = T;
-
-  explicit PoolAllocator(ComponentPool& pool) : pool_(&pool) {}
   template <class U>
-  PoolAllocator(const PoolAllocator<U>& other) : pool_(&other.pool()) {}
+  struct rebind {
+    using other = PoolAllocator<Owner, kAlignment, U>;
+  };
+
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<Owner, kAlignment, U>&) {}
 
   T* allocate(std::size_t count) {
-    return static_cast<T*>(pool_->allocate(count * sizeof(T), alignof(T)));
+    return static_cast<T*>(componentPoolOf<Owner>().allocate(count * sizeof(T), kSlotAlignment));
   }
   void deallocate(T* slot, std::size_t count) noexcept {
-    pool_->deallocate(slot, count * sizeof(T), alignof(T));
+    componentPoolOf<Owner>().deallocate(slot, count * sizeof(T), kSlotAlignment);
   }
-  ComponentPool& pool() const { return *pool_; }
 
   template <class U>
-  bool operator==(const PoolAllocator<U>& other) const {
-    return pool_ == &other.pool();
+  bool operator==(const PoolAllocator<Owner, kAlignment, U>&) const {
+    return true;
   }
 
  private:
-  ComponentPool* pool_;
+  static constexpr std::size_t kSlotAlignment = std::max(kAlignment, alignof(T));
 };
 
 }  // namespace sp

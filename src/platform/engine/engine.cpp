@@ -190,11 +190,11 @@ void Engine::componentEnabledChanged(Component& c) {
 
 void Engine::setLive(Component& c, bool live) {
   c.setLive(live);
-  momentLists_.setLive(c, live && !c.resting_);
+  momentLists_.refresh(c);
 }
 
 void Engine::restingChanged(Component& c) {
-  momentLists_.setLive(c, c.live_ && !c.resting_);
+  momentLists_.refresh(c);
 }
 
 void Engine::objectActivationChanged(GameObject& object) {

@@ -11,36 +11,12 @@ namespace sp {
 GameObject::GameObject(Engine& engine, std::string name)
     : transform_(*this), engine_(&engine), name_(std::move(name)), serial_(engine.nextSerial()) {}
 
-namespace {
-
-// Hands std::allocate_shared line-aligned slots of the scene objects' pool. It holds no state,
-// so the shared counts that sit first in each slot take no room for it: the slot's first line
-// then holds the counts, the weak self-reference and the transform's world values.
-template <class T>
-struct ObjectSlots {
-  using value_type = T;
-  static constexpr std::size_t kLine = 64;
-
-  ObjectSlots() = default;
-  template <class U>
-  ObjectSlots(const ObjectSlots<U>&) {}
-
-  T* allocate(std::size_t count) {
-    return static_cast<T*>(componentPoolOf<GameObject>().allocate(count * sizeof(T), kLine));
-  }
-  void deallocate(T* slot, std::size_t count) noexcept {
-    componentPoolOf<GameObject>().deallocate(slot, count * sizeof(T), kLine);
-  }
-  template <class U>
-  bool operator==(const ObjectSlots<U>&) const {
-    return true;
-  }
-};
-
-}  // namespace
-
+// Line-aligned slots from a stateless allocator: a slot's first line holds the shared counts, the
+// weak self-reference and the transform's world values.
 std::shared_ptr<GameObject> GameObject::make(Engine& engine, std::string name) {
-  return std::allocate_shared<GameObject>(ObjectSlots<GameObject>(), engine, std::move(name));
+  constexpr std::size_t kCacheLine = 64;
+  return std::allocate_shared<GameObject>(PoolAllocator<GameObject, kCacheLine>(), engine,
+                                          std::move(name));
 }
 
 void GameObject::setActive(bool active) {

@@ -36,8 +36,7 @@ void MomentLists::add(Component& c) {
       [](std::uint64_t serial, const Component* member) { return serial < member->serial(); });
   const auto slot = static_cast<std::size_t>(at - list.members.begin());
   list.members.insert(at, &c);
-  list.live.insert(list.live.begin() + static_cast<std::ptrdiff_t>(slot),
-                   c.live_ && !c.resting_ ? 1 : 0);
+  list.live.insert(list.live.begin() + static_cast<std::ptrdiff_t>(slot), runs(c) ? 1 : 0);
   for (std::size_t i = slot; i < list.members.size(); ++i)
     list.members[i]->listSlot_ = static_cast<std::uint32_t>(i);
   c.listType_ = index;

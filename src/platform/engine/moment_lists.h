@@ -21,9 +21,10 @@ class MomentLists {
  public:
   // A component that has started joins the lists of the moments its type overrides.
   void add(Component& component);
-  // Keeps the dense live flag of a listed component in step with the component.
-  void setLive(const Component& component, bool live) {
-    if (component.listed_) types_[component.listType_].live[component.listSlot_] = live;
+  // Keeps the dense flag of a listed component in step with the component: set while it is live
+  // and not resting.
+  void refresh(const Component& component) {
+    if (component.listed_) types_[component.listType_].live[component.listSlot_] = runs(component);
   }
   // Drops the destroyed components (end of frame).
   void removeDestroyed();
@@ -48,6 +49,8 @@ class MomentLists {
     std::uint32_t end;
   };
   static constexpr std::size_t kMoments = 4;
+
+  static bool runs(const Component& c) { return c.live_ && !c.resting_; }
 
   static constexpr std::size_t momentIndex(Moment which) {
     switch (which) {

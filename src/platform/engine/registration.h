@@ -286,8 +286,7 @@ struct AutoRegister {
     desc.moments = detail::momentsOf<T>();
     // Each type's components come from its own pool, so they lie side by side in memory.
     desc.create = [] {
-      return std::static_pointer_cast<Component>(
-          std::allocate_shared<T>(PoolAllocator<T>(componentPoolOf<T>())));
+      return std::static_pointer_cast<Component>(std::allocate_shared<T>(PoolAllocator<T>()));
     };
     desc.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeDesc& stored = Registry::instance().add(std::move(desc));

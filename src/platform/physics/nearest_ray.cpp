@@ -18,7 +18,6 @@ struct Ray {
   btVector3 from;
   btVector3 inverseDirection;
   unsigned int signs[3];
-  btScalar length;
 
   // The distance at which the ray enters the node's box within `reach`, or false.
   bool enters(const btDbvtNode& node, btScalar reach, btScalar& entry) const {
@@ -34,7 +33,7 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
   const btVector3 span = to - from;
   const btScalar length = span.length();
   if (!(length > 0)) return;
-  Ray ray{from, {}, {}, length};
+  Ray ray{from, {}, {}};
   const btVector3 direction = span / length;
   for (int i = 0; i < 3; ++i) {
     ray.inverseDirection[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];

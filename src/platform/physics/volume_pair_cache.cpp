@@ -12,7 +12,6 @@ btBroadphasePair* VolumePairCache::addOverlappingPair(btBroadphaseProxy* a, btBr
   if (std::find(ofA.begin(), ofA.end(), b) != ofA.end()) return nullptr;
   ofA.push_back(b);
   partners_[b].push_back(a);
-  ++volumePairs_;
   if (m_ghostPairCallback) m_ghostPairCallback->addOverlappingPair(a, b);
   // Volume pairs have no broadphase pair record; the broadphase does not use the result.
   return nullptr;
@@ -30,7 +29,6 @@ void* VolumePairCache::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseP
   *at = ofA.back();
   ofA.pop_back();
   unlink(b, a);
-  --volumePairs_;
   if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(a, b, dispatcher);
   return nullptr;
 }
@@ -42,7 +40,6 @@ void VolumePairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* p
     partners_.erase(it);
     for (btBroadphaseProxy* partner : partners) {
       unlink(partner, proxy);
-      --volumePairs_;
       if (m_ghostPairCallback)
         m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
     }
@@ -70,9 +67,14 @@ void VolumePairCache::dropParted(btDbvtProxy* proxy, btDispatcher* dispatcher) {
     partners[i] = partners.back();
     partners.pop_back();
     unlink(partner, proxy);
-    --volumePairs_;
     if (m_ghostPairCallback) m_ghostPairCallback->removeOverlappingPair(proxy, partner, dispatcher);
   }
+}
+
+std::size_t VolumePairCache::volumePairCount() const {
+  std::size_t ends = 0;
+  for (const auto& [proxy, partners] : partners_) ends += partners.size();
+  return ends / 2;  // each pair is listed at both its ends
 }
 
 const std::vector<btBroadphaseProxy*>* VolumePairCache::volumePartners(

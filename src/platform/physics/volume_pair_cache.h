@@ -33,7 +33,7 @@ class VolumePairCache : public btHashedOverlappingPairCache {
   bool isVolume(const btBroadphaseProxy* proxy) const {
     return (proxy->m_collisionFilterGroup & volumeGroup_) != 0;
   }
-  std::size_t volumePairCount() const { return volumePairs_; }
+  std::size_t volumePairCount() const;
   // The proxies `proxy` has a volume pair with, in no particular order.
   const std::vector<btBroadphaseProxy*>* volumePartners(btBroadphaseProxy* proxy) const;
 
@@ -42,7 +42,6 @@ class VolumePairCache : public btHashedOverlappingPairCache {
 
   int volumeGroup_;
   std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
-  std::size_t volumePairs_ = 0;
 };
 
 // The dynamic-tree broadphase, telling the pair cache when a proxy's bounds change, so that volume
