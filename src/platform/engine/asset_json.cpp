@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -58,15 +59,23 @@ std::optional<nlohmann::json> parseAssetJson(std::string_view text, const std::s
   return document;
 }
 
-std::optional<nlohmann::json> readAssetJson(const std::filesystem::path& file,
-                                            const std::string& label, std::string& error) {
+std::optional<std::string> readAssetText(const std::filesystem::path& file,
+                                         const std::string& label, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = fmt::format("{}: cannot be opened", label);
     return std::nullopt;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parseAssetJson(text, label, error);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+std::optional<nlohmann::json> readAssetJson(const std::filesystem::path& file,
+                                            const std::string& label, std::string& error) {
+  const auto text = readAssetText(file, label, error);
+  if (!text) return std::nullopt;
+  return parseAssetJson(*text, label, error);
 }
 
 bool jsonDeeperThan(const nlohmann::json& value, int limit) {

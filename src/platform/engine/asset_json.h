@@ -18,6 +18,9 @@ inline constexpr int kMaxJsonDepth = 256;
 // allowed. Empty on failure, with the reason in `error` (prefixed by `label`).
 std::optional<nlohmann::json> parseAssetJson(std::string_view text, const std::string& label,
                                              std::string& error);
+// Reads a file whole; the error says when it cannot be opened.
+std::optional<std::string> readAssetText(const std::filesystem::path& file,
+                                         const std::string& label, std::string& error);
 // Reads and parses a file; the error says when it cannot be opened.
 std::optional<nlohmann::json> readAssetJson(const std::filesystem::path& file,
                                             const std::string& label, std::string& error);

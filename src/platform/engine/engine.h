@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/asset_document_cache.h"
 #include "platform/engine/component.h"
 #include "platform/engine/delayed_call_queue.h"
 #include "platform/engine/game_object.h"
@@ -114,6 +115,9 @@ class Engine {
   // ---- templates (assets/templates/NAME.json); the created moments run during the call
   // The parsed file of a template, read once; nullptr (with the reason) when it cannot be read.
   const nlohmann::json* templateDocument(const std::string& name, std::string& error);
+  // A scene file or a file it includes (`label` relative to the assets folder), parsed again only
+  // when its text changed.
+  std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& label, std::string& error);
   GameObject* instantiate(const std::string& templateName, const glm::vec3& position,
                           const glm::quat& rotation, GameObject* parent = nullptr);
 
@@ -210,6 +214,7 @@ class Engine {
   std::optional<std::string> pendingLoad_;
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
   std::map<std::string, nlohmann::json> templateCache_;
+  AssetDocumentCache sceneFiles_;
   std::unique_ptr<KeyValueStore> store_;
   Input input_;
   Application app_;

@@ -71,6 +71,11 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
   return root;
 }
 
+std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& label,
+                                                            std::string& error) {
+  return sceneFiles_.read(assetsDir_ / label, label, error);
+}
+
 void requireTemplate(const Component& component, const std::string& name, const char* field,
                      std::vector<std::string>& problems) {
   std::string error;
@@ -108,7 +113,7 @@ bool Engine::loadSceneNow(const std::string& name) {
   }
   const std::string label = "scenes/" + name + ".json";
   std::string error;
-  auto document = readAssetJson(assetsDir_ / label, label, error);
+  const auto document = sceneDocument(label, error);
   if (!document) {
     logError("{}", error);
     logError("Scene \"{}\" not loaded", name);

@@ -178,13 +178,13 @@ void SceneLayout::addInclude(const nlohmann::json& entry, int parent, int file, 
     return;
   }
   std::string error;
-  auto document = readAssetJson(assets / relative, label, error);
+  auto document = engine_.sceneDocument(label, error);
   if (!document) {
     problems_.add(fmt::format("{}: include \"{}\": {}", from.label, asked.generic_string(), error));
     return;
   }
   if (!checkObjectList(*document, label)) return;
-  const auto& kept = documents_.emplace_back(std::move(*document));
+  const auto& kept = *documents_.emplace_back(std::move(document));
   const int included = newFile(label, relative.parent_path());
   const std::size_t first = objects_.size();
   includeStack_.push_back(label);

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +105,8 @@ class SceneLayout {
   std::vector<File> files_;
   std::vector<std::vector<std::pair<int, std::string>>> scopeRoots_;
   std::vector<Override> overrides_;
-  std::deque<nlohmann::json> documents_;  // included files, kept alive for the entries above
+  // Included files, kept alive for the entries above.
+  std::vector<std::shared_ptr<const nlohmann::json>> documents_;
   std::vector<std::string> includeStack_;
   std::vector<std::string> templateStack_;
 };

@@ -1,0 +1,21 @@
+#include "platform/engine/asset_document_cache.h"
+
+#include "platform/engine/asset_json.h"
+
+namespace sp {
+
+std::shared_ptr<const nlohmann::json> AssetDocumentCache::read(const std::filesystem::path& file,
+                                                               const std::string& label,
+                                                               std::string& error) {
+  auto text = readAssetText(file, label, error);
+  if (!text) return nullptr;
+  auto found = entries_.find(file);
+  if (found != entries_.end() && found->second.text == *text) return found->second.document;
+  auto document = parseAssetJson(*text, label, error);
+  if (!document) return nullptr;
+  auto parsed = std::make_shared<const nlohmann::json>(std::move(*document));
+  entries_.insert_or_assign(file, Entry{std::move(*text), parsed});
+  return parsed;
+}
+
+}  // namespace sp
