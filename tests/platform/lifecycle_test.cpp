@@ -33,6 +33,16 @@ class ChildSeeker : public Component {
 };
 const AutoRegister<ChildSeeker> seekerType("ChildSeeker");
 
+// Notes, as it is freed, what a handle to itself reads.
+class SelfWatcher : public Component {
+ public:
+  static inline Handle<SelfWatcher> watched;
+  static inline bool sawItself = false;
+  ~SelfWatcher() override { sawItself = watched.get() != nullptr; }
+  static void describe(TypeBuilder<SelfWatcher>&) {}
+};
+const AutoRegister<SelfWatcher> selfWatcherType("SelfWatcher");
+
 class LifecycleTest : public EngineTest {
  protected:
   void SetUp() override { Probe::journal().clear(); }
@@ -243,6 +253,40 @@ TEST_F(LifecycleTest, CachedLookUpAnswersWhatGetComponentWouldAsComponentsComeAn
   EXPECT_EQ(cache.get(holder), nullptr);
   auto* third = holder.addComponent<Probe>();
   EXPECT_EQ(cache.get(holder), third);
+
+  // Asked about another object, the same cache answers for that one.
+  GameObject& other = engine().createObject("other");
+  EXPECT_EQ(cache.get(other), nullptr);
+  auto* fourth = other.addComponent<Probe>();
+  EXPECT_EQ(cache.get(other), fourth);
+  EXPECT_EQ(cache.get(holder), third);
+}
+
+TEST_F(LifecycleTest, AHandleReadOftenStillSeesItsTargetEnd) {
+  GameObject& a = engine().createObject("a");
+  GameObject& b = engine().createObject("b");
+  Handle<GameObject> toA(&a), toB(&b);
+  Handle<Probe> probe(a.addComponent<Probe>());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(toA.get(), &a);  // read again and again, as every step
+  engine().destroy(b);
+  engine().runFrame();
+  EXPECT_EQ(toB.get(), nullptr);
+  EXPECT_EQ(toA.get(), &a);
+  EXPECT_NE(probe.get(), nullptr);
+  engine().destroy(a);
+  engine().runFrame();
+  EXPECT_EQ(toA.get(), nullptr);
+  EXPECT_EQ(probe.get(), nullptr);
+
+  // Even the target's own destructor finds the handle empty.
+  GameObject& c = engine().createObject("c");
+  SelfWatcher::watched = Handle<SelfWatcher>(c.addComponent<SelfWatcher>());
+  ASSERT_NE(SelfWatcher::watched.get(), nullptr);
+  SelfWatcher::sawItself = true;
+  engine().destroy(c);
+  engine().runFrame();
+  EXPECT_FALSE(SelfWatcher::sawItself);
+  EXPECT_EQ(SelfWatcher::watched.get(), nullptr);
 }
 
 }  // namespace

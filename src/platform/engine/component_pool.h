@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/lifetimes.h"
+
 namespace sp {
 
 // Storage for the components of one type: fixed-size slots carved from large blocks, freed
@@ -72,6 +74,13 @@ class PoolAllocator {
   }
   void deallocate(T* slot, std::size_t count) noexcept {
     componentPoolOf<Owner>().deallocate(slot, count * sizeof(T), kSlotAlignment);
+  }
+
+  // An object's end counts before its destructor runs, so no handle reaches it half-destroyed.
+  template <class U>
+  void destroy(U* object) noexcept {
+    Lifetimes::ended();
+    object->~U();
   }
 
   template <class U>

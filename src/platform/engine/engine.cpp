@@ -251,6 +251,7 @@ void Engine::markDestroyed(GameObject& object) {
 void Engine::destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  Lifetimes::ended();
   componentsToRemove_.push_back(component.shared_from_this());
   destructionPending_ = true;
 }
@@ -509,6 +510,7 @@ void Engine::runDestruction() {
       for (auto& [type, system] : systems_) system->objectDeactivated(*object);
     }
     for (const auto& c : object->components_) {
+      if (!c->destroyed_) Lifetimes::ended();
       c->destroyed_ = true;
       removeComponent(*c);
     }
