@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "platform/physics/nearest_ray.h"
+#include "platform/physics/volume_pair_cache.h"
 
 namespace sp::test {
 namespace {
 
+constexpr int kVolumeGroup = 64;
+
 // A crowd of boxes and spheres, some overlapping, some moved after they were added (so that both
-// of the broadphase's trees hold objects).
+// of the broadphase's trees hold objects). With volumes, every third object is one, and some of
+// the crowd goes and comes back moved, after the first collision pass.
 class Crowd {
  public:
-  explicit Crowd(unsigned seed) : world_(&dispatcher_, &broadphase_, &config_) {
+  explicit Crowd(unsigned seed, bool withVolumes = false)
+      : world_(&dispatcher_, &broadphase_, &config_) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> place(-20, 20), size(0.2f, 3);
     for (int i = 0; i < 300; ++i) {
@@ -35,7 +40,10 @@ class Crowd {
       pose.setOrigin({place(random), place(random) / 4, place(random)});
       pose.setRotation(btQuaternion(btVector3(0, 1, 0), place(random)));
       object->setWorldTransform(pose);
-      world_.addCollisionObject(object.get());
+      if (withVolumes && i % 3 == 1)
+        world_.addCollisionObject(object.get(), kVolumeGroup, ~kVolumeGroup);
+      else
+        world_.addCollisionObject(object.get());
       shapes_.push_back(std::move(shape));
       objects_.push_back(std::move(object));
     }
@@ -44,15 +52,32 @@ class Crowd {
       world_.updateSingleAabb(objects_[i].get());
     }
     world_.performDiscreteCollisionDetection();
+    if (!withVolumes) return;
+    for (std::size_t i = 0; i < objects_.size(); i += 5) {
+      btCollisionObject& object = *objects_[i];
+      const int group = object.getBroadphaseHandle()->m_collisionFilterGroup;
+      const int mask = object.getBroadphaseHandle()->m_collisionFilterMask;
+      world_.removeCollisionObject(&object);
+      if (i % 2 == 0) continue;  // gone for good
+      object.getWorldTransform().getOrigin() += btVector3(0, 0, place(random));
+      world_.addCollisionObject(&object, group, mask);
+    }
+    for (std::size_t i = 1; i < objects_.size(); i += 7) {
+      if (!objects_[i]->getBroadphaseHandle()) continue;
+      objects_[i]->getWorldTransform().getOrigin() += btVector3(place(random) / 4, 0, 0);
+      world_.updateSingleAabb(objects_[i].get());
+    }
+    world_.performDiscreteCollisionDetection();
   }
 
   btCollisionWorld& world() { return world_; }
-  const btDbvtBroadphase& broadphase() const { return broadphase_; }
+  const VolumeAwareBroadphase& broadphase() const { return broadphase_; }
 
  private:
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
+  VolumePairCache pairs_{kVolumeGroup};
+  VolumeAwareBroadphase broadphase_{pairs_};
   btCollisionWorld world_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
@@ -82,6 +107,34 @@ TEST(NearestRayTest, FindsTheSameNearestHitAsTheWorldsRayTest) {
       EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
     }
     EXPECT_GT(hits, 200) << "the rays should mostly meet the crowd";
+  }
+}
+
+// The same, over the tree of solid bounds alone, with volumes in the crowd and some of it moved,
+// removed and put back: the world's ray test that refuses volumes finds the same.
+TEST(NearestRayTest, TheSolidTreeFindsWhatARayThroughVolumesFinds) {
+  for (unsigned seed : {4u, 5u, 6u}) {
+    Crowd crowd(seed, true);
+    std::mt19937 random(seed * 7919u);
+    std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+      const btVector3 from(place(random), place(random) / 4, place(random));
+      btVector3 direction(place(random), place(random) / 8, place(random));
+      if (direction.length2() < 1e-6f) continue;
+      const btVector3 to = from + direction.normalized() * length(random);
+      btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
+      theirs.m_collisionFilterMask = ~kVolumeGroup;
+      crowd.world().rayTest(from, to, theirs);
+      castNearestRay(crowd.broadphase().solids(), from, to, ours);
+      ASSERT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
+      if (!theirs.hasHit()) continue;
+      ++hits;
+      EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject)
+          << "seed " << seed << " ray " << i;
+      EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
+    }
+    EXPECT_GT(hits, 150) << "the rays should mostly meet the crowd";
   }
 }
 

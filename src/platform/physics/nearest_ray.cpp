@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,26 @@ struct Ray {
   }
 };
 
+// The trees' roots, in the order their subtrees go on the stack.
+void castNearestRay(std::initializer_list<const btDbvtNode*> roots, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& callback);
+
 }  // namespace
 
 void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback) {
+  castNearestRay({broadphase.m_sets[1].m_root, broadphase.m_sets[0].m_root}, from, to, callback);
+}
+
+void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback) {
+  castNearestRay({tree.m_root}, from, to, callback);
+}
+
+namespace {
+
+void castNearestRay(std::initializer_list<const btDbvtNode*> roots, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
   const btVector3 span = to - from;
   const btScalar length = span.length();
   if (!(length > 0)) return;
@@ -56,8 +73,7 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
     btScalar entry = 0;
     if (node && ray.enters(*node, reach, entry)) stack.push_back({node, entry});
   };
-  visit(broadphase.m_sets[1].m_root);
-  visit(broadphase.m_sets[0].m_root);
+  for (const btDbvtNode* root : roots) visit(root);
   while (!stack.empty()) {
     const Pending next = stack.back();
     stack.pop_back();
@@ -89,4 +105,5 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
   }
 }
 
+}  // namespace
 }  // namespace sp

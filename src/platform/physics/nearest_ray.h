@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
@@ -10,6 +11,9 @@ namespace sp {
 // btCollisionWorld::rayTest finds, with the same narrow-phase tests, but in a crowded world a
 // ray stops looking once it has hit something instead of testing everything along its length.
 void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback);
+// The same over one tree whose leaves hold broadphase proxies.
+void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback);
 
 }  // namespace sp

@@ -278,7 +278,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   closest.withVolumes = triggers == TriggerQuery::Collide;
   closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  castNearestRay(impl_->broadphase, from, to, closest);
+  if (closest.withVolumes)
+    castNearestRay(impl_->broadphase, from, to, closest);
+  else
+    castNearestRay(impl_->broadphase.solids(), from, to, closest);
   if (!closest.hit) return std::nullopt;
 
   RayHit hit;

@@ -93,16 +93,38 @@ void VolumePairCache::unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner
   }
 }
 
+btBroadphaseProxy* VolumeAwareBroadphase::createProxy(const btVector3& low, const btVector3& high,
+                                                      int shapeType, void* user, int group,
+                                                      int mask, btDispatcher* dispatcher) {
+  btBroadphaseProxy* proxy =
+      btDbvtBroadphase::createProxy(low, high, shapeType, user, group, mask, dispatcher);
+  if (!cache_.isVolume(proxy))
+    solidLeaves_[proxy] = solids_.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
+  return proxy;
+}
+
+void VolumeAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
+    solids_.remove(it->second);
+    solidLeaves_.erase(it);
+  }
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
 void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& low,
                                     const btVector3& high, btDispatcher* dispatcher) {
   auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
   const btVector3 lowBefore = dbvtProxy->leaf->volume.Mins();
   const btVector3 highBefore = dbvtProxy->leaf->volume.Maxs();
   btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
-  // Pairs can part only where a tree bound changed.
+  // Pairs can part, and solid bounds move, only where a tree bound changed.
   const btDbvtVolume& now = dbvtProxy->leaf->volume;
-  if (!(now.Mins() == lowBefore) || !(now.Maxs() == highBefore))
-    cache_.dropParted(dbvtProxy, dispatcher);
+  if (now.Mins() == lowBefore && now.Maxs() == highBefore) return;
+  cache_.dropParted(dbvtProxy, dispatcher);
+  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
+    btDbvtVolume bounds = now;
+    solids_.update(it->second, bounds);
+  }
 }
 
 }  // namespace sp

@@ -45,16 +45,30 @@ class VolumePairCache : public btHashedOverlappingPairCache {
 };
 
 // The dynamic-tree broadphase, telling the pair cache when a proxy's bounds change, so that volume
-// pairs whose bounds parted go at once (the broadphase's own clean-up only sees solid pairs).
+// pairs whose bounds parted go at once (the broadphase's own clean-up only sees solid pairs). It
+// also keeps the bounds of every solid proxy in a tree of their own, for rays that pass through
+// volumes: in a crowd most of what such a ray would walk past are volumes.
 class VolumeAwareBroadphase : public btDbvtBroadphase {
  public:
   explicit VolumeAwareBroadphase(VolumePairCache& cache)
       : btDbvtBroadphase(&cache), cache_(cache) {}
+  VolumeAwareBroadphase(const VolumeAwareBroadphase&) = delete;
+  VolumeAwareBroadphase& operator=(const VolumeAwareBroadphase&) = delete;
+
+  btBroadphaseProxy* createProxy(const btVector3& low, const btVector3& high, int shapeType,
+                                 void* user, int group, int mask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
                btDispatcher* dispatcher) override;
 
+  // The solid proxies, each with the bounds it has in the broadphase's own trees.
+  const btDbvt& solids() const { return solids_; }
+
  private:
   VolumePairCache& cache_;
+  btDbvt solids_;
+  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> solidLeaves_;
 };
 
 }  // namespace sp
