@@ -332,6 +332,19 @@ TEST_F(PhysicsTest, ForcesVelocityGravityAndFrozenRotation) {
   const glm::vec3 before = puck.transform().position();
   steps(2);
   EXPECT_EQ(puck.transform().position(), before);
+
+  // A push given while dynamic, with the body made kinematic before the step, is dropped: it does
+  // not wait for the body to turn dynamic again.
+  b.isKinematic = false;
+  b.setVelocity({0, 0, 0});
+  steps(1);
+  b.addForce({1000, 0, 0});
+  b.addImpulse({10, 0, 0});
+  b.isKinematic = true;
+  steps(1);
+  b.isKinematic = false;
+  steps(1);
+  EXPECT_NEAR(b.velocity().x, 0.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, JointBreaksOnceWithItsForceAndIsRemoved) {

@@ -257,11 +257,6 @@ void PhysicsWorld::Impl::syncChanged() {
   }
 }
 
-void PhysicsWorld::Impl::syncForStep() {
-  syncChanged();
-  for (auto& body : bodies) applyBodySettings(*body);
-}
-
 void PhysicsWorld::Impl::syncObject(ObjectRec& rec) {
   for (BodyRec* body : rec.bodies) syncBodyPose(*body);
   for (ColliderRec* collider : rec.colliders) syncCollider(*collider);

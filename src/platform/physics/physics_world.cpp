@@ -163,27 +163,28 @@ void PhysicsWorld::componentRemoved(Component& component) {
 
 // ---- the step
 
-void PhysicsWorld::physicsStep(float step) {
-  Impl& w = *impl_;
-  w.syncForStep();
-  for (auto& j : w.joints) w.connect(*j);
-
-  for (auto& rec : w.bodies) {
-    RigidBody& rb = *rec->rigidBody;
-    btRigidBody& body = *rec->body;
-    if (rec->kinematic) {
-      rb.pendingForce_ = rb.pendingImpulse_ = glm::vec3(0.0f);
-      rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
-      continue;
-    }
+// Velocities set and pushes given since the last step; a kinematic body drops them.
+void PhysicsWorld::passOnMotion(RigidBody& rb, btRigidBody& body, bool kinematic) {
+  if (!rb.velocityDirty_ && !rb.angularVelocityDirty_ && !rb.pushPending_) return;
+  if (!kinematic) {
     if (rb.velocityDirty_) body.setLinearVelocity(toBt(rb.velocity_));
     if (rb.angularVelocityDirty_ && !rb.freezeRotation)
       body.setAngularVelocity(toBt(rb.angularVelocity_));
-    rb.velocityDirty_ = rb.angularVelocityDirty_ = false;
     if (rb.pendingForce_ != glm::vec3(0.0f)) body.applyCentralForce(toBt(rb.pendingForce_));
     if (rb.pendingImpulse_ != glm::vec3(0.0f)) body.applyCentralImpulse(toBt(rb.pendingImpulse_));
-    rb.pendingForce_ = rb.pendingImpulse_ = glm::vec3(0.0f);
   }
+  rb.velocityDirty_ = rb.angularVelocityDirty_ = rb.pushPending_ = false;
+  rb.pendingForce_ = rb.pendingImpulse_ = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::physicsStep(float step) {
+  Impl& w = *impl_;
+  w.syncChanged();
+  for (auto& rec : w.bodies) {
+    w.applyBodySettings(*rec);
+    passOnMotion(*rec->rigidBody, *rec->body, rec->kinematic);
+  }
+  for (auto& j : w.joints) w.connect(*j);
 
   w.world.stepSimulation(step, 0);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 
 class btCollisionWorld;
+class btRigidBody;
 
 namespace sp {
 
@@ -96,6 +97,7 @@ class PhysicsWorld : public EngineSystem {
   struct Impl;
   enum class Contact { Enter, Stay, Exit };
   void breakJoints();
+  static void passOnMotion(RigidBody& rb, btRigidBody& body, bool kinematic);
   void reportTriggers();
   void deliver(const Handle<Component>& volume, const Handle<Component>& other, Contact moment);
 

@@ -110,14 +110,14 @@ struct PhysicsWorld::Impl {
     bool partsDirty = true;
     bool rebuildQueued = false;
     bool kinematic = false;
+    // Kinematic bodies that stood still for a whole step sleep: the step leaves them alone until
+    // they move again. Beside the fields every step reads, so the per-body passes share a line.
+    bool asleep = false;
     float mass = -1;                                   // the mass the body was given
     btTransform written = btTransform::getIdentity();  // the pose last given to the object
     std::uint64_t movedAt = 0;                         // as for colliders
     std::size_t slot = 0;                              // in `bodies`
-    // Kinematic bodies that stood still for a whole step sleep: the step leaves them alone until
-    // they move again.
-    std::uint64_t movedInStep = 0;
-    bool asleep = false;
+    std::uint64_t movedInStep = 0;                     // the step in which the body last moved
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -256,8 +256,6 @@ struct PhysicsWorld::Impl {
   // Brings what moved or changed since the last sync in line with its components: shape,
   // trigger flag, rigid body it moves with, and pose. Nothing else is visited.
   void syncChanged();
-  // Before a step: also brings rigid body settings (plain fields) in line.
-  void syncForStep();
 
   void syncObject(ObjectRec& rec);
   void syncCollider(ColliderRec& rec);

@@ -17,11 +17,15 @@ void RigidBody::setAngularVelocity(const glm::vec3& v) {
 }
 
 void RigidBody::addForce(const glm::vec3& force) {
-  if (!isKinematic) pendingForce_ += force;
+  if (isKinematic) return;
+  pendingForce_ += force;
+  pushPending_ = true;
 }
 
 void RigidBody::addImpulse(const glm::vec3& impulse) {
-  if (!isKinematic) pendingImpulse_ += impulse;
+  if (isKinematic) return;
+  pendingImpulse_ += impulse;
+  pushPending_ = true;
 }
 
 void RigidBody::onEnabled() {

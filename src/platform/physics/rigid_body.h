@@ -40,12 +40,15 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  // What the next step has to pass on, first: the step reads these flags for every body, and a
+  // body with none set is left at that.
+  bool velocityDirty_ = false;
+  bool angularVelocityDirty_ = false;
+  bool pushPending_ = false;  // a force or an impulse
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 pendingForce_{0.0f};
   glm::vec3 pendingImpulse_{0.0f};
-  bool velocityDirty_ = false;
-  bool angularVelocityDirty_ = false;
 };
 
 }  // namespace sp
