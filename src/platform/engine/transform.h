@@ -113,16 +113,18 @@ class Transform {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localScale_{1.0f};
-  std::uint64_t changes_ = 0;
   // worldCached_ again, beside the local values, so that a change to a transform nobody has read
   // since (a rifle snapped every step, say) stays within this line.
   mutable bool worldCachedForWrites_ = false;
+  mutable bool inverseCached_ = false;
+  std::uint64_t changes_ = 0;
+  // Each matrix fills a line of its own: placing a child by world position reads the parent's
+  // inverse, one line.
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable glm::mat4 world_{1.0f};
   GameObject* owner_;
   TransformWatch* watch_ = nullptr;
   mutable glm::vec3 worldScale_{1.0f};
-  mutable bool inverseCached_ = false;
-  mutable glm::mat4 world_{1.0f};
-  mutable glm::mat4 inverseWorld_{1.0f};
   static inline std::atomic<std::uint64_t> hierarchyChanges_{0};
 };
 
