@@ -12,6 +12,7 @@ constexpr float kTimeEpsilon = 1e-6f;
 }  // namespace
 
 void PathFollower::stop() {
+  if (stopped_) return;  // asked every step by those that keep it stopped
   stopped_ = true;
   setResting(true);  // for good: nothing starts a stopped follower again
 }
