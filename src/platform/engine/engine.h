@@ -185,6 +185,9 @@ class Engine {
   void runDelayedCalls();
   void resumeRoutines();
   void runDestruction();
+  // Reads and parses a scene's files and templates while its load is in progress in the
+  // background, so that the frame that activates it only builds.
+  void readSceneFiles(const std::string& name);
   void advanceBackgroundLoads();
   void setLive(Component& component, bool live);
   void markDestroyed(GameObject& object);

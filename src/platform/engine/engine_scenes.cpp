@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/scene_layout.h"
 
 namespace sp {
 namespace {
@@ -149,6 +150,15 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
   return true;
 }
 
+void Engine::readSceneFiles(const std::string& name) {
+  const std::string label = "scenes/" + name + ".json";
+  std::string error;
+  const auto document = sceneDocument(label, error);
+  if (!document) return;  // activating the scene reports it
+  Problems unreported;    // and everything else that is wrong with it
+  SceneLayout(*this, unreported).addDocument(*document, label);
+}
+
 void Engine::unloadScene() {
   // Marking a root marks everything under it.
   for (const auto& object : objects_)
@@ -171,6 +181,7 @@ void Engine::advanceBackgroundLoads() {
     auto operation = backgroundLoads_[i];
     if (operation->isDone) continue;
     if (operation->progress < LoadOperation::kReadyToActivate) {
+      if (operation->progress == 0) readSceneFiles(operation->scene);
       operation->progress = *std::upper_bound(std::begin(kLoadProgressSteps),
                                               std::end(kLoadProgressSteps), operation->progress);
       continue;
