@@ -84,57 +84,45 @@ class Crowd {
 };
 
 // Rays from everywhere, inside and outside the crowd, short and long: the nearest-first walk
-// finds the same nearest hit as the world's own ray test.
+// finds the same nearest hit as the world's own ray test. With `solidsOnly` the walk goes over the
+// tree of solid bounds alone and the world's test refuses volumes. Returns the rays that hit.
+int expectSameNearestHits(Crowd& crowd, unsigned seed, bool solidsOnly) {
+  std::mt19937 random(seed * 7919u);
+  std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const btVector3 from(place(random), place(random) / 4, place(random));
+    btVector3 direction(place(random), place(random) / 8, place(random));
+    if (direction.length2() < 1e-6f) continue;
+    const btVector3 to = from + direction.normalized() * length(random);
+    btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
+    if (solidsOnly) theirs.m_collisionFilterMask = ~kVolumeGroup;
+    crowd.world().rayTest(from, to, theirs);
+    if (solidsOnly)
+      castNearestRay(crowd.broadphase().solids(), from, to, ours);
+    else
+      castNearestRay(crowd.broadphase(), from, to, ours);
+    EXPECT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
+    if (!theirs.hasHit() || !ours.hasHit()) continue;
+    ++hits;
+    EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject) << "seed " << seed << " ray " << i;
+    EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
+  }
+  return hits;
+}
+
 TEST(NearestRayTest, FindsTheSameNearestHitAsTheWorldsRayTest) {
   for (unsigned seed : {1u, 2u, 3u}) {
     Crowd crowd(seed);
-    std::mt19937 random(seed * 7919u);
-    std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
-    int hits = 0;
-    for (int i = 0; i < 2000; ++i) {
-      const btVector3 from(place(random), place(random) / 4, place(random));
-      btVector3 direction(place(random), place(random) / 8, place(random));
-      if (direction.length2() < 1e-6f) continue;
-      const btVector3 to = from + direction.normalized() * length(random);
-      btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
-      crowd.world().rayTest(from, to, theirs);
-      castNearestRay(crowd.broadphase(), from, to, ours);
-      ASSERT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
-      if (!theirs.hasHit()) continue;
-      ++hits;
-      EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject)
-          << "seed " << seed << " ray " << i;
-      EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
-    }
-    EXPECT_GT(hits, 200) << "the rays should mostly meet the crowd";
+    EXPECT_GT(expectSameNearestHits(crowd, seed, false), 200) << "the rays should meet the crowd";
   }
 }
 
-// The same, over the tree of solid bounds alone, with volumes in the crowd and some of it moved,
-// removed and put back: the world's ray test that refuses volumes finds the same.
+// With volumes in the crowd and some of it moved, removed and put back.
 TEST(NearestRayTest, TheSolidTreeFindsWhatARayThroughVolumesFinds) {
   for (unsigned seed : {4u, 5u, 6u}) {
     Crowd crowd(seed, true);
-    std::mt19937 random(seed * 7919u);
-    std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
-    int hits = 0;
-    for (int i = 0; i < 2000; ++i) {
-      const btVector3 from(place(random), place(random) / 4, place(random));
-      btVector3 direction(place(random), place(random) / 8, place(random));
-      if (direction.length2() < 1e-6f) continue;
-      const btVector3 to = from + direction.normalized() * length(random);
-      btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
-      theirs.m_collisionFilterMask = ~kVolumeGroup;
-      crowd.world().rayTest(from, to, theirs);
-      castNearestRay(crowd.broadphase().solids(), from, to, ours);
-      ASSERT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
-      if (!theirs.hasHit()) continue;
-      ++hits;
-      EXPECT_EQ(ours.m_collisionObject, theirs.m_collisionObject)
-          << "seed " << seed << " ray " << i;
-      EXPECT_NEAR(ours.m_closestHitFraction, theirs.m_closestHitFraction, 1e-6f);
-    }
-    EXPECT_GT(hits, 150) << "the rays should mostly meet the crowd";
+    EXPECT_GT(expectSameNearestHits(crowd, seed, true), 150) << "the rays should meet the crowd";
   }
 }
 
