@@ -28,6 +28,10 @@ bool checkAssetName(std::string_view what, const std::string& name) {
   return false;
 }
 
+std::string sceneLabel(const std::string& name) {
+  return "scenes/" + name + ".json";
+}
+
 }  // namespace
 
 // ---- templates
@@ -112,7 +116,7 @@ bool Engine::loadSceneNow(const std::string& name) {
     loadScene(name);
     return true;
   }
-  const std::string label = "scenes/" + name + ".json";
+  const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
   if (!document) {
@@ -151,7 +155,7 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
 }
 
 void Engine::readSceneFiles(const std::string& name) {
-  const std::string label = "scenes/" + name + ".json";
+  const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
   if (!document) return;  // activating the scene reports it

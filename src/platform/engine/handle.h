@@ -35,7 +35,7 @@ class Handle {
   // Once found alive, the target is not looked at again until some object or component has
   // ended (see Lifetimes), so a handle read every step touches only itself.
   T* get() const {
-    if (checkedAt_ == Lifetimes::count()) return raw_;
+    if (T* known = ifUnchanged()) return known;
     if (target_.expired()) return nullptr;
     checkedAt_ = Lifetimes::count();
     return raw_;

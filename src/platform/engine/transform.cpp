@@ -62,27 +62,31 @@ void Transform::refreshParent() {
   parent_ = p ? &p->transform() : nullptr;
 }
 
+void Transform::dropWorld() {
+  worldCached_ = worldCachedForWrites_ = inverseCached_ = false;
+  if (watch_) watch_->transformChanged();
+}
+
 void Transform::worldChanged() {
   ++changes_;
   if (!worldCachedForWrites_) return;  // stale already, and so is everything below
-  const auto& children = owner_->children();
-  if (children.empty()) {  // most changes: no subtree to walk
-    worldCached_ = worldCachedForWrites_ = inverseCached_ = false;
-    if (watch_) watch_->transformChanged();
-    return;
-  }
+  dropWorld();
+  if (owner_->children().empty()) return;  // most changes: no subtree to walk
   // Iterative, so that a deep chain of objects cannot exhaust the stack.
-  std::vector<Transform*> pending{this};
-  while (!pending.empty()) {
-    Transform* t = pending.back();
-    pending.pop_back();
-    t->worldCached_ = t->worldCachedForWrites_ = t->inverseCached_ = false;
-    if (t->watch_) t->watch_->transformChanged();
-    for (GameObject* child : t->owner_->children()) {
+  std::vector<Transform*> pending;
+  auto staleChildren = [&pending](const Transform& t) {
+    for (GameObject* child : t.owner_->children()) {
       Transform& c = child->transform();
       ++c.changes_;
       if (c.worldCached_) pending.push_back(&c);
     }
+  };
+  staleChildren(*this);
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    t->dropWorld();
+    staleChildren(*t);
   }
 }
 

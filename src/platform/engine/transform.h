@@ -95,6 +95,8 @@ class Transform {
   void assignRotation(const glm::quat& r);
   // This transform's world pose changed: drop the cached world values here and below.
   void worldChanged();
+  // Forgets this transform's world values and tells its watcher.
+  void dropWorld();
   void ensureWorld() const;
   void computeWorld(const Transform* parent) const;
   const glm::mat4& worldMatrix() const;

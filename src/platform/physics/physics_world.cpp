@@ -244,14 +244,11 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   impl_->syncChanged();
 
   struct Closest : btCollisionWorld::RayResultCallback {
-    bool withVolumes = false;
     const GameObject* ignore = nullptr;
     Impl::ColliderRec* hit = nullptr;
     btVector3 normal;
-    // Told by the proxy's group, so that passing a volume by costs no look at its object.
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return withVolumes || (proxy->m_collisionFilterGroup & kGroupVolume) == 0;
-    }
+    // The trees walked decide whether volumes are met: every proxy in them is a candidate.
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       const btCollisionObject* object = r.m_collisionObject;
       const btCollisionShape* shape = object->getCollisionShape();
@@ -276,10 +273,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       return r.m_hitFraction;
     }
   } closest;
-  closest.withVolumes = triggers == TriggerQuery::Collide;
   closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  if (closest.withVolumes)
+  if (triggers == TriggerQuery::Collide)
     castNearestRay(impl_->broadphase, from, to, closest);
   else
     castNearestRay(impl_->broadphase.solids(), from, to, closest);

@@ -54,19 +54,6 @@ inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinemati
 inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
-// Runs no narrow phase for pairs with a volume: the trigger pass decides those itself. (The pair
-// cache keeps volume pairs apart, so none should reach the dispatcher at all.)
-class VolumeAwareDispatcher : public btCollisionDispatcher {
- public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    if (a->getInternalType() == btCollisionObject::CO_GHOST_OBJECT ||
-        b->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
-      return false;
-    return btCollisionDispatcher::needsCollision(a, b);
-  }
-};
-
 struct PhysicsWorld::Impl {
   struct BodyRec;
   struct ObjectRec;
@@ -163,7 +150,8 @@ struct PhysicsWorld::Impl {
   };
 
   btDefaultCollisionConfiguration config;
-  VolumeAwareDispatcher dispatcher{&config};
+  // No narrow phase meets a volume: the pair cache keeps volume pairs apart from those it runs.
+  btCollisionDispatcher dispatcher{&config};
   btGhostPairCallback ghostPairs;
   VolumePairCache pairCache{kGroupVolume};
   VolumeAwareBroadphase broadphase{pairCache};
