@@ -15,7 +15,7 @@
 #include "app/components_listing.h"
 #include "app/headless_run.h"
 #include "app/replay/replay_run.h"
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 #include "platform/engine/log.h"
 
 namespace sp {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
+#include "app/script/parser.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

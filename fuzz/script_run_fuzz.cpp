@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
-#include "app/script_runner.h"
+#include "app/script/parser.h"
+#include "app/script/runner.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/sdk/secondary_ad_network.h"
 #include "services/ad_service.h"
 #include "services/analytics.h"
+#include "state/ad_startup.h"
 #include "state/game_constants.h"
 
 namespace sp {
@@ -79,6 +80,8 @@ void ZellAdHandler::hideBanner() {
 namespace {
 
 using Z = ZellAdHandler;
+const bool startUpHooked =
+    (setAdStartup({.initializeSDK = &Z::initializeSDK, .ShowOpenAd = &Z::ShowOpenAd}), true);
 const StaticRegister reg("ZellAdHandler", [](StaticBuilder& s) {
   s.op("initializeSDK", &Z::initializeSDK)
       .op("RunOnStart", &Z::RunOnStart)

@@ -3,7 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
-#include "services/zell_ad_handler.h"
+#include "state/ad_startup.h"
 
 namespace sp {
 
@@ -40,7 +40,7 @@ void Loading::StartWithoutOpenAd() {
 }
 
 void Loading::ShowOpenAd() {
-  ZellAdHandler::ShowOpenAd();
+  showAppOpenAd();
 }
 
 void Loading::ChangeScene() {

@@ -4,7 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/sdk/secondary_ad_network.h"
-#include "services/zell_ad_handler.h"
+#include "state/ad_startup.h"
 #include "state/endpoint_settings.h"
 #include "state/game_constants.h"
 
@@ -26,7 +26,7 @@ void PrivacyPolicy::onStart() {
 
 void PrivacyPolicy::startSdks(bool consent) {
   const bool startedBefore = GameConstants::firstTimeCheck;
-  ZellAdHandler::initializeSDK(consent);
+  initializeAdSdks(consent);
   if (!startedBefore) return;
   // Started earlier in this process: the secondary network still gets the player's latest answer.
   auto& secondary = engine().system<SecondaryAdNetwork>();

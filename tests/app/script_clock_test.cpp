@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 
 namespace sp::script {
 namespace {

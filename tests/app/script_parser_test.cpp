@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "app/script_compare.h"
-#include "app/script_parser.h"
+#include "app/script/compare.h"
+#include "app/script/parser.h"
 
 namespace sp::script {
 namespace {

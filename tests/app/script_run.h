@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 
 // Running script texts against the small test scenes of tests/assets/.
 namespace sp::script::test_run {

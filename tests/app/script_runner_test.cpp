@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 #include "platform/engine/log.h"
 #include "script_run.h"
 

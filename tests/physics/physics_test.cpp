@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_hooks.h"
+#include "app/script/hooks.h"
 #include "platform/engine/registration.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"

@@ -1,4 +1,4 @@
-#include "app/script_hooks.h"
+#include "app/script/hooks.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/script_compare.h"
+#include "app/script/compare.h"
 
 #include <fmt/format.h>
 

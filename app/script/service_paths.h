@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/script_paths.h"
+#include "app/script/paths.h"
 #include "platform/engine/engine.h"
 
 namespace sp::script {

@@ -1,14 +1,14 @@
-// The commands of scenario scripts that drive the game (the checks are in script_expect.cpp).
+// The commands of scenario scripts that drive the game (the checks are in expect.cpp).
 #include <fmt/format.h>
 
 #include <cmath>
 
-#include "app/script_compare.h"
-#include "app/script_operand.h"
-#include "app/script_parser.h"
-#include "app/script_paths.h"
-#include "app/script_runner.h"
-#include "app/script_words.h"
+#include "app/script/compare.h"
+#include "app/script/operand.h"
+#include "app/script/parser.h"
+#include "app/script/paths.h"
+#include "app/script/runner.h"
+#include "app/script/words.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"

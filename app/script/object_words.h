@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/script_paths.h"
+#include "app/script/paths.h"
 #include "platform/engine/field_traits.h"
 
 namespace sp::script {

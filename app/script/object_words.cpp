@@ -1,4 +1,4 @@
-#include "app/script_object_words.h"
+#include "app/script/object_words.h"
 
 #include <fmt/format.h>
 

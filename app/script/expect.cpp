@@ -1,11 +1,11 @@
 // The checks of scenario scripts: expect PATH OP VALUE, log lines and analytics records.
 #include <fmt/format.h>
 
-#include "app/script_compare.h"
-#include "app/script_operand.h"
-#include "app/script_parser.h"
-#include "app/script_paths.h"
-#include "app/script_runner.h"
+#include "app/script/compare.h"
+#include "app/script/operand.h"
+#include "app/script/parser.h"
+#include "app/script/paths.h"
+#include "app/script/runner.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 

@@ -1,7 +1,7 @@
-#include "app/script_operand.h"
+#include "app/script/operand.h"
 
-#include "app/script_parser.h"
-#include "app/script_paths.h"
+#include "app/script/parser.h"
+#include "app/script/paths.h"
 #include "platform/engine/game_object.h"
 
 namespace sp::script {

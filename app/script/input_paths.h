@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/script_parser.h"
-#include "app/script_paths.h"
+#include "app/script/parser.h"
+#include "app/script/paths.h"
 
 namespace sp {
 class Engine;

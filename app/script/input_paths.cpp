@@ -1,4 +1,4 @@
-#include "app/script_input_paths.h"
+#include "app/script/input_paths.h"
 
 #include <fmt/format.h>
 

@@ -5,8 +5,8 @@
 
 #include "app/autopilot/engine_player_io.h"
 #include "app/autopilot/steering.h"
-#include "app/script_runner.h"
-#include "app/script_words.h"
+#include "app/script/runner.h"
+#include "app/script/words.h"
 #include "platform/engine/engine.h"
 
 namespace sp::script {

@@ -1,6 +1,6 @@
-#include "app/script_paths.h"
+#include "app/script/paths.h"
 
-#include "app/script_ads.h"
+#include "app/script/ads.h"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/script_input_paths.h"
-#include "app/script_object_words.h"
-#include "app/script_service_paths.h"
+#include "app/script/input_paths.h"
+#include "app/script/object_words.h"
+#include "app/script/service_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
 #include "platform/engine/ui.h"
@@ -107,7 +107,7 @@ std::string widgetPlace(GameObject& object, Component* self, const char* widgetN
   return {};
 }
 
-// .active, .text, .value, .fill, .interactable and the words of script_object_words.h, of an
+// .active, .text, .value, .fill, .interactable and the words of object_words.h, of an
 // object (or of a component's object). Returns false when `word` is not one of them.
 bool referenceWord(GameObject& object, Component* self, std::string_view word,
                    const Parameter& parameter, Place& out, std::string& error) {

@@ -1,13 +1,13 @@
 // The `ads` command of scenario scripts and the `ads.` paths that read what the simulated ad
 // networks were asked and what the player saw.
-#include "app/script_ads.h"
+#include "app/script/ads.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 
 #include "app/ad_faults.h"
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 #include "platform/engine/engine.h"
 #include "platform/sdk/consent_controller.h"
 #include "platform/sdk/primary_ad_network.h"

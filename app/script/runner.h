@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/script_compare.h"
-#include "app/script_hooks.h"
+#include "app/script/compare.h"
+#include "app/script/hooks.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sdk/ad_simulation.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/script_paths.h"
+#include "app/script/paths.h"
 
 namespace sp {
 class Engine;

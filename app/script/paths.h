@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/script_compare.h"
-#include "app/script_parser.h"
+#include "app/script/compare.h"
+#include "app/script/parser.h"
 #include "platform/engine/value.h"
 
 namespace sp {

@@ -1,4 +1,4 @@
-#include "app/script_runner.h"
+#include "app/script/runner.h"
 
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/game_start.h"
-#include "app/script_parser.h"
-#include "app/script_service_paths.h"
+#include "app/script/parser.h"
+#include "app/script/service_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 

@@ -1,4 +1,4 @@
-#include "app/script_service_paths.h"
+#include "app/script/service_paths.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/script_parser.h"
+#include "app/script/parser.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/script_input_paths.h"
+#include "app/script/input_paths.h"
 
 namespace sp::script {
 namespace {
