@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -21,39 +22,45 @@ double threadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-sp::autopilot::CampaignFigures playCampaign(benchmark::State& state) {
+// The campaign's figures, with its wall time taken around the whole run: scene loads, the bot and
+// the start-up count as much as the engine's frames.
+sp::autopilot::CampaignFigures playCampaign(benchmark::State& state, double& wallSeconds) {
   sp::autopilot::CampaignOptions options;
   options.seed = 1;
   options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
   sp::autopilot::CampaignFigures figures;
   std::ostringstream out;
+  const auto start = std::chrono::steady_clock::now();
   if (sp::autopilot::runCampaign(options, out, &figures) != 0)
     state.SkipWithError("the campaign was not won 12/12");
+  wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   benchmark::DoNotOptimize(figures);
   return figures;
 }
 
 void Goal_C1_CampaignSpeed(benchmark::State& state) {
-  double simulated = 0, wall = 0, cpu = 0;
+  double simulated = 0, wall = 0, cpu = 0, inFrames = 0;
   for (auto _ : state) {
     const double cpuBefore = threadSeconds();
-    const auto figures = playCampaign(state);
+    double wallSeconds = 0;
+    const auto figures = playCampaign(state, wallSeconds);
     cpu += threadSeconds() - cpuBefore;
     simulated += figures.simulatedSeconds;
-    wall += figures.wallSeconds;
+    wall += wallSeconds;
+    inFrames += figures.wallSeconds;
   }
+  state.counters["frames_only_ratio"] = inFrames > 0 ? simulated / inFrames : 0;
   state.counters["cpu_ratio"] = cpu > 0 ? simulated / cpu : 0;
   state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
   state.counters["ratio"] = wall > 0 ? simulated / wall : 0;
-  state.counters["goal"] = 1000;
-  state.counters["higher_is_better"] = 1;
 }
 
 void Goal_C2_HeaviestFrame(benchmark::State& state) {
   double heaviest = 0;
   long long frame = 0, frames = 0;
   for (auto _ : state) {
-    const auto figures = playCampaign(state);
+    double wallSeconds = 0;
+    const auto figures = playCampaign(state, wallSeconds);
     if (figures.heaviestFrameSeconds > heaviest) {
       heaviest = figures.heaviestFrameSeconds;
       frame = figures.heaviestFrame;
@@ -64,7 +71,6 @@ void Goal_C2_HeaviestFrame(benchmark::State& state) {
   state.counters["heaviest_frame"] = static_cast<double>(frame);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["ratio"] = heaviest / kFrameBudget;
-  state.counters["goal"] = 0.02;
 }
 
 }  // namespace

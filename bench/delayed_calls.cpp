@@ -27,6 +27,18 @@ class Ticker : public sp::Component {
 };
 const sp::AutoRegister<Ticker> tickerType("BenchTicker");
 
+// The mean cost of one virtual call the optimiser cannot see through, over a long loop.
+double virtualCallNanos() {
+  constexpr int kItems = 4096;
+  constexpr int kRounds = 256;
+  const auto items = bench_opaque::countingItems(kItems);
+  const auto start = Clock::now();
+  for (int i = 0; i < kRounds; ++i) bench_opaque::hitAll(items);
+  const auto took = Clock::now() - start;
+  if (!bench_opaque::everyHit(items, kRounds)) return 0;
+  return std::chrono::duration<double, std::nano>(took).count() / (double{kItems} * kRounds);
+}
+
 // One engine with the pending calls waiting and one without, built alike.
 struct Scene {
   sp::Engine engine{benchEngineConfig("delayed-calls")};
@@ -43,8 +55,10 @@ struct Scene {
 };
 
 // Frames in which one call is scheduled and fires while the other calls wait, against frames
-// of a like scene with nothing pending in which a virtual call runs in its place: the cost of
-// the delayed call and of keeping the others waiting, over a frame that makes one plain call.
+// of a like scene with nothing pending in which a virtual call runs in its place. The ratio is
+// frame against frame; `delayed_call_ns` is the difference per frame, the delayed call's own
+// cost (scheduling, keeping the others waiting, firing), and `virtual_calls_per_delayed_call`
+// puts it against the plain virtual call measured by the baseline loop below.
 void Goal_P2_DelayedCall(benchmark::State& state) {
   Scene busy(true);
   Scene calm(false);
@@ -78,10 +92,15 @@ void Goal_P2_DelayedCall(benchmark::State& state) {
   using Seconds = std::chrono::duration<double>;
   using Nanos = std::chrono::duration<double, std::nano>;
   state.counters["ratio"] = Seconds(delayed) / Seconds(direct);
-  state.counters["goal"] = 4;
   const double frames = static_cast<double>(expected);
-  state.counters["delayed_frame_ns"] = Nanos(delayed).count() / frames;
-  state.counters["direct_frame_ns"] = Nanos(direct).count() / frames;
+  const double delayedFrameNs = Nanos(delayed).count() / frames;
+  const double directFrameNs = Nanos(direct).count() / frames;
+  state.counters["delayed_frame_ns"] = delayedFrameNs;
+  state.counters["direct_frame_ns"] = directFrameNs;
+  state.counters["delayed_call_ns"] = delayedFrameNs - directFrameNs;
+  const double virtualNs = virtualCallNanos();
+  if (virtualNs > 0)
+    state.counters["virtual_calls_per_delayed_call"] = (delayedFrameNs - directFrameNs) / virtualNs;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -25,12 +26,12 @@ class Spinner : public sp::Component {
 };
 const sp::AutoRegister<Spinner> spinnerType("BenchSpinner");
 
-// An every-frame component that does nothing: the cost measured is the dispatch alone. (The
-// baseline's items count their calls, in the cache line the call reads anyway, to show that the
-// loop ran.)
+// An every-frame component that only counts its calls: the cost measured is the dispatch. The
+// baseline's items count theirs the same way, so both sides prove that every call was made.
 class Idler : public sp::Component {
  public:
-  void onUpdate() override {}
+  std::int64_t calls = 0;
+  void onUpdate() override { ++calls; }
   static void describe(sp::TypeBuilder<Idler>&) {}
 };
 const sp::AutoRegister<Idler> idlerType("BenchIdler");
@@ -54,8 +55,11 @@ void BareVirtualLoop(benchmark::State& state) {
 void Goal_P1_FrameDispatch(benchmark::State& state) {
   const int64_t count = state.range(0);
   sp::Engine engine(benchEngineConfig("frame-loop"));
-  for (int64_t i = 0; i < count; ++i) engine.createObject("o").addComponent<Idler>();
+  std::vector<Idler*> idlers;
+  for (int64_t i = 0; i < count; ++i)
+    idlers.push_back(engine.createObject("o").addComponent<Idler>());
   engine.runFrame();  // first-frame steps
+  for (Idler* idler : idlers) idler->calls = 0;
   const auto items = bench_opaque::countingItems(count);
   Clock::duration frames{}, bare{};
   for (auto _ : state) {
@@ -69,9 +73,13 @@ void Goal_P1_FrameDispatch(benchmark::State& state) {
   }
   if (!bench_opaque::everyHit(items, state.iterations()))
     state.SkipWithError("the bare loop did not run");
+  for (const Idler* idler : idlers)
+    if (idler->calls != state.iterations()) {
+      state.SkipWithError("the engine frame skipped a component");
+      break;
+    }
   state.counters["ratio"] =
       std::chrono::duration<double>(frames) / std::chrono::duration<double>(bare);
-  state.counters["goal"] = 1.5;
   state.counters["frame_ns"] = benchmark::Counter(
       std::chrono::duration<double, std::nano>(frames).count() / static_cast<double>(count),
       benchmark::Counter::kAvgIterations);

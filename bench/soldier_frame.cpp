@@ -1,7 +1,8 @@
 // Goal P7: the frame cost per soldier stays flat from a hundred soldiers to ten thousand. The
 // soldiers are the standing-soldier template on a grid 6 apart around the rider, their shooting
 // and detection reach widened to cover the grid so that every gun fires; the guns keep the
-// template's fire times, so once a second every gun shoots in the same frame.
+// template's fire times, so once a second every gun shoots in the same frame. Each gun's shots
+// are counted: a soldier that stops firing makes the run fail, however cheap it makes the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,11 +10,16 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include "bench_engine.h"
+
 #include "combat/enemy_ai.h"
+#include "combat/muzzle_fire.h"
 #include "mission/game_play_manager.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/packages/rider_controller.h"
@@ -32,7 +38,24 @@ struct Battlefield {
   std::unique_ptr<sp::Engine> engine;
   sp::RiderController* rider = nullptr;
   int soldiers = 0;
+  // Each gun's report: it plays once per shot, so its play count counts the shots.
+  std::vector<const sp::AudioSource*> gunReports;
+
+  std::vector<int> shotsSoFar() const {
+    std::vector<int> shots;
+    shots.reserve(gunReports.size());
+    for (const sp::AudioSource* report : gunReports) shots.push_back(report->playCount());
+    return shots;
+  }
 };
+
+// How many guns fired fewer than `cycles` times between the two counts.
+int idleGuns(const std::vector<int>& before, const std::vector<int>& after, int64_t cycles) {
+  int idle = 0;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    idle += after[i] - before[i] < cycles;
+  return idle;
+}
 
 Battlefield build(int count) {
   Battlefield field;
@@ -59,9 +82,12 @@ Battlefield build(int count) {
     sp::GameObject* soldier =
         engine.instantiate("soldier_standing", {x + 3, 0, z + 3}, glm::quat(1, 0, 0, 0));
     auto* ai = soldier ? soldier->getComponent<sp::EnemyAI>() : nullptr;
-    if (!ai) return field;
+    auto* gun = soldier ? soldier->getComponentInChildren<sp::MuzzleFire>(true) : nullptr;
+    auto* report = gun ? gun->getComponent<sp::AudioSource>() : nullptr;
+    if (!ai || !report) return field;
     ai->shootingDistance = reach;
     ai->detectionDistance = reach;
+    field.gunReports.push_back(report);
     ++field.soldiers;
   }
   engine.runFrames(2 * kFramesPerCycle);  // everyone has seen the rider and stands shooting
@@ -94,6 +120,7 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
     return;
   }
   const int healthBefore = large.rider->currentHealth;
+  const std::vector<int> shotsBefore = large.shotsSoFar();
   Clock::duration smallTime{}, largeTime{}, smallHeaviest{}, largeHeaviest{};
   // Each cycle runs both fields back to back and gives one ratio; the median of those is the
   // figure, so that a moment of load from elsewhere on the machine does not decide it.
@@ -105,13 +132,19 @@ void Goal_P7_SoldierFrame(benchmark::State& state) {
     largeTime += largeCycle;
     ratios.push_back(perSoldier(largeCycle, large.soldiers) / perSoldier(smallCycle, 100));
   }
-  // Shots that hit the rider cost him health: the guns did fire.
+  // Every gun fires once a cycle, however far it stands; shots that hit the rider (those within
+  // a gun's range) cost him health.
   const int hits = healthBefore - large.rider->currentHealth;
-  if (hits <= 0) state.SkipWithError("no gun fired at the rider");
+  const int idle = idleGuns(shotsBefore, large.shotsSoFar(), state.iterations());
+  const std::string idleMessage =
+      fmt::format("{} of {} guns did not fire every cycle", idle, large.soldiers);
+  if (idle > 0)
+    state.SkipWithError(idleMessage.c_str());
+  else if (hits <= 0)
+    state.SkipWithError("no shot reached the rider");
   const double cycles = static_cast<double>(state.iterations());
   std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
   state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-  state.counters["goal"] = 1.5;
   state.counters["hits_per_cycle"] = hits / cycles;
   state.counters["frame_ms_large"] =
       std::chrono::duration<double, std::milli>(largeTime).count() / cycles / kFramesPerCycle;

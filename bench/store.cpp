@@ -20,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 // Keys a player's store holds beside the one that changes.
 constexpr int kOtherKeys = 30;
 constexpr const char* kSavedKey = "currency";
-constexpr double kGoalRatio = 2.0;
 
 class TempFolder {
  public:
@@ -134,7 +133,6 @@ void Goal_P6_ProgressSave(benchmark::State& state) {
   state.counters["store_us"] = micros(storeTime) / iterations;
   state.counters["raw_us"] = micros(rawTime) / iterations;
   state.counters["ratio"] = micros(storeTime) / micros(rawTime);
-  state.counters["goal"] = kGoalRatio;
 }
 
 }  // namespace

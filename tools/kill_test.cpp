@@ -219,7 +219,12 @@ int main(int argc, char** argv) {
       "{} runs ended before the kill, {:.1f} s\n",
       kills, seed, savesDone, inFlightKept, finishedEarly, seconds);
   std::cout << fmt::format("kill-test: {} corrupt, {} lost\n", corrupt, lost);
-  const bool sound = corrupt == 0 && lost == 0;
+  // A run that saves nothing, or that ends before it is killed, tests nothing: the game is not
+  // saving, or not running the save loop at all.
+  if (savesDone == 0) std::cerr << "kill-test: no save was kept in any run: nothing was tested\n";
+  if (finishedEarly > 0)
+    std::cerr << fmt::format("kill-test: {} runs ended before their kill\n", finishedEarly);
+  const bool sound = corrupt == 0 && lost == 0 && savesDone > 0 && finishedEarly == 0;
   if (sound)
     fs::remove_all(keep.empty() ? work : script);
   else

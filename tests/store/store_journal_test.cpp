@@ -119,5 +119,28 @@ TEST_F(StoreJournalTest, ManySavesOnOneOpenKeepTheLastState) {
   EXPECT_EQ(reopened.getString("text4"), std::string(49, 'x'));
 }
 
+// A save of several keys is one transaction: when the write of the second key fails (a trigger
+// planted in the file aborts it), the first key's new value must not be in the file either, and
+// both changes are kept for the next save.
+TEST_F(StoreJournalTest, SaveOfSeveralKeysIsAllOrNothing) {
+  KeyValueStore store(dir.path());
+  store.setInt("a", 1);
+  store.setInt("b", 1);
+  ASSERT_TRUE(store.save());
+  exec(
+      "CREATE TRIGGER planted BEFORE INSERT ON entries WHEN NEW.key = 'b' "
+      "BEGIN SELECT RAISE(ABORT, 'planted fault'); END;");
+  store.setInt("a", 2);
+  store.setInt("b", 2);
+  EXPECT_FALSE(store.save());
+  EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'a'"), "1");
+  EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'b'"), "1");
+
+  exec("DROP TRIGGER planted");
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'a'"), "2");
+  EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'b'"), "2");
+}
+
 }  // namespace
 }  // namespace sp
