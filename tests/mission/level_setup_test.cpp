@@ -35,6 +35,21 @@ void PrintTo(const SetupCase& c, std::ostream* os) {
 constexpr const char* kSceneCaption = "Chase Timer";
 constexpr float kSceneDrain = 1.0f;
 constexpr const char* kEscort = "Escort Timer";
+// What the objective box says as each mission opens, word for word as the players read it.
+constexpr const char* kOpeningObjective[12] = {
+    "Go to Jewellery shop !!",
+    "Excute 2 Gangsters!!",
+    "Chase Gangsters Car!!",
+    "3 Gangsters entered Fuel Station !!",
+    "Escort Police car to Safe Distance !!",
+    "Police car attacked , Execute 6 Gangsters !!",
+    "Chase over speeing Racing Car and Challan it !!",
+    "Bus is attacked , Execute 6 Gangsters  !!",
+    "Escort Police Bus to Safe Distance !!",
+    "Police Bus attacked , Execute 6 Gangsters  !!",
+    "Stop Thieves Running on Bike !!",
+    "Excute 8 Gangster at HideOut!!",
+};
 
 class SetupTableTest : public MissionTest, public ::testing::WithParamInterface<SetupCase> {};
 
@@ -60,8 +75,7 @@ TEST_P(SetupTableTest, TurnsTheSceneIntoTheMission) {
   EXPECT_EQ(shown("Traffic"), c.trafficShown);
   EXPECT_EQ(gpm().mainCanvas->activeSelf(), c.mainCanvasShown);
   EXPECT_TRUE(shown("ObjectiveBox"));
-  EXPECT_EQ(object("ObjectiveText").getComponent<Text>()->text,
-            DialogScript::objectiveOf(c.mission));
+  EXPECT_EQ(object("ObjectiveText").getComponent<Text>()->text, kOpeningObjective[c.mission - 1]);
   EXPECT_FLOAT_EQ(engine().timeScale(), c.timeScale);
 
   const std::string start = "Start" + std::to_string(c.mission);

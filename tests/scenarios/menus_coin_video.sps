@@ -16,12 +16,17 @@ advance 30
 expect store.currency == 200
 expect log count "rewarded video watched, 200 coins paid" == 1
 
-# closed before its end: nothing is paid
+# closed before its end: a video was shown and skipped, and nothing is paid
 ads video skip
+expect ads.primary.rewarded.shows == 1
+expect ads.primary.rewarded.skips == 0
 press FreeCoinsButton
 press WatchVideoButton
 advance 40
+expect ads.primary.rewarded.shows == 2
+expect ads.primary.rewarded.skips == 1
 expect store.currency == 200
+expect log count "rewarded video watched, 200 coins paid" == 1
 
 # no video to show: the dialog says so
 ads reset

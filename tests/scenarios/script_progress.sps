@@ -4,7 +4,6 @@ expect store.currency == 0
 expect store.currency exists == false
 set store.currency 3000
 set store.unlockedLevels 2
-expect store.currency exists
 advance 1
 expect time.game == 1
 
@@ -15,13 +14,27 @@ expect time.game == 0
 expect store.currency == 3000
 expect store.unlockedLevels == 2
 
-# The device stays offline and the ad networks keep failing across restarts.
+# The device stays offline across a restart: the game asks the ad networks for nothing.
 net off
+restart
+advance 12
+expect scene == "MainMenu"
+expect ads.primary.interstitial.loads == 0
+expect ads.primary.app-open.shows == 0
+
+# The ad networks keep failing across a restart, until they are reset.
+net on
 ads primary no-fill
 ads video skip
 restart
+advance 12
+expect ads.primary.interstitial.load-failures > 0
+expect ads.primary.interstitial.loaded == 0
+expect ads.primary.app-open.shows == 0
 ads reset
-net on
+restart
+advance 12
+expect ads.primary.interstitial.loaded > 0
 
 # After a quit the state can still be checked; a restart brings the game back.
 set store.currency 250

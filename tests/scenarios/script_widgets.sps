@@ -57,7 +57,10 @@ set time.scale 2
 advance 1
 expect AudioSource#Music.isPlaying == true
 frames 3
+# A scene with no use for Esc is left as it was by it.
 key escape
+expect scene == "ScriptDemo"
+expect AudioSource#Music.isPlaying == true
 
 set audio.paused true
 expect audio.paused == true
