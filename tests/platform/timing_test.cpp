@@ -58,6 +58,9 @@ TEST_F(TimingTest, UnknownDelayedCallNameWritesAnErrorAndRunsNothing) {
   probe_->invoke("noSuchThing", 0.1f);
   engine().runSeconds(0.2);
   EXPECT_TRUE(logContains("Delayed call \"noSuchThing\""));
+  // Only the probe's own moments ran: no operation was reached under another name.
+  for (const std::string& entry : journal())
+    EXPECT_TRUE(entry == "p start" || entry == "p update") << entry;
 }
 
 TEST_F(TimingTest, RoutineRunsAtOnceUntilItsFirstWaitAndCountsGameTime) {

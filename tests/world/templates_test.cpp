@@ -17,6 +17,7 @@
 #include "world/fork_lifter_controller.h"
 #include "world/rotate_around.h"
 #include "world/traffic.h"
+#include "world/upright_vehicles.h"
 #include "world/world_fixture.h"
 
 namespace sp::test {
@@ -50,11 +51,27 @@ class TemplatesTest : public WorldTest {
   void expectNoErrors() { EXPECT_EQ(errorsWith(""), 0) << logLines().back().text; }
 };
 
-TEST_F(TemplatesTest, EveryTemplatePlacesWithoutAnError) {
-  for (const char* name : {"traffic_car", "police_car", "tram", "direction_sign", "circling_prop",
-                           "background_music", "fork_lifter", "construction_machine"}) {
+template <class T>
+bool drivenBy(const GameObject& root) {
+  const T* part = root.getComponentInChildren<T>();
+  return part != nullptr && part->enabled();
+}
+
+// Each template places the part that gives it its behaviour, live, and runs without an error.
+TEST_F(TemplatesTest, EveryTemplatePlacesWhatDrivesIt) {
+  const std::pair<const char*, bool (*)(const GameObject&)> cases[] = {
+      {"traffic_car", &drivenBy<Traffic>},
+      {"police_car", &drivenBy<SirenScript>},
+      {"tram", &drivenBy<StraightTram>},
+      {"direction_sign", &drivenBy<DirectionArrowAnim>},
+      {"circling_prop", &drivenBy<RotateAround>},
+      {"background_music", &drivenBy<BgSoundController>},
+      {"fork_lifter", &drivenBy<ForkLifterController>},
+      {"construction_machine", &drivenBy<CraneAnimations>},
+  };
+  for (const auto& [name, driven] : cases) {
     SCOPED_TRACE(name);
-    place(name);
+    EXPECT_TRUE(driven(place(name)));
   }
   runGameSeconds(2);
   expectNoErrors();
