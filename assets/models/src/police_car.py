@@ -9,13 +9,7 @@ from lib import kit, vehicle  # noqa: E402
 kit.reset()
 vehicle.car("Police", vehicle.Shape(paint=(0.95, 0.95, 0.97), length=4.8, wheel_z=1.6,
                                     wheel_r=0.4, roof=1.5, stripe=(0.05, 0.15, 0.6)))
-bar = kit.Part("LightBar")
-bar.box(kit.material("LightBarBase", (0.1, 0.1, 0.1)), (1.3, 0.3, 0.06), (0, 0, 0))
-bar = bar.build(loc=kit.game(0, 1.53, -0.2))
-for name, x, rgb in (("LightRed", -0.33, (1.0, 0.05, 0.05)), ("LightBlue", 0.33, (0.1, 0.3, 1.0))):
-    half = kit.Part(name)
-    half.box(kit.material(name, rgb, emit=4.0), (0.6, 0.26, 0.14), (0, 0, 0))
-    half.build(parent=bar, loc=(x, 0, 0.09))
+vehicle.light_bar(kit.game(0, 1.53, -0.2))
 siren = kit.node("Siren", loc=kit.game(0, 1.55, 0.3))
 horn = kit.material("SirenHorn", (0.2, 0.2, 0.22), rough=0.4, metal=0.5)
 for name, x in (("SirenLeft", -0.3), ("SirenRight", 0.3)):

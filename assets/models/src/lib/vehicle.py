@@ -68,3 +68,41 @@ def wheels(x, z, r, m, names=WHEELS, width=0.26):
         w.cylinder(m["tyre"], r, width, rot=(0, 90, 0), segments=10)
         w.cylinder(m["hub"], r * 0.55, width + 0.02, rot=(0, 90, 0), segments=6)
         w.build(loc=kit.game(gx, r, gz))
+
+
+def light_bar(at, width=1.3):
+    """The roof's light bar: a dark base with the nodes LightRed (left) and LightBlue."""
+    bar = kit.Part("LightBar")
+    bar.box(kit.material("LightBarBase", (0.1, 0.1, 0.1)), (width, 0.3, 0.06), (0, 0, 0))
+    bar = bar.build(loc=at)
+    half_width = width / 2 - 0.05
+    for name, x, rgb in (("LightRed", -1, (1.0, 0.05, 0.05)), ("LightBlue", 1, (0.1, 0.3, 1.0))):
+        half = kit.Part(name)
+        half.box(kit.material(name, rgb, emit=4.0), (half_width, 0.26, 0.14), (0, 0, 0))
+        half.build(parent=bar, loc=(x * half_width / 2, 0, 0.09))
+    return bar
+
+
+def bus(kind, paint_rgb, band_rgb, length=11.0, width=2.5, height=3.1):
+    m = materials()
+    paint = kit.material(f"{kind}_Paint", paint_rgb, rough=0.4)
+    band = kit.material(f"{kind}_Band", band_rgb, rough=0.4)
+    dark = kit.material(f"{kind}_Trim", (0.12, 0.12, 0.12))
+    body = kit.Part("Body")
+    body.box(paint, (width, length, height - 0.35), (0, 0, 0.35 + (height - 0.35) / 2))
+    body.box(band, (width + 0.02, length + 0.02, 0.3), (0, 0, 1.1))
+    body.box(dark, (width * 0.9, length * 0.9, 0.12), (0, 0, height + 0.06))
+    windows = int(length / 1.6)
+    for i in range(windows):
+        y = -length / 2 + 2.0 + i * (length - 2.6) / windows
+        for x in (-width / 2 - 0.02, width / 2 + 0.02):
+            body.box(m["glass"], (0.05, 1.1, 1.0), (x, y, 2.1))
+    body.box(m["glass"], (width * 0.85, 0.05, 1.3), (0, -length / 2 - 0.02, 2.0))  # windscreen
+    body.box(m["glass"], (width * 0.7, 0.05, 0.8), (0, length / 2 + 0.02, 2.2))
+    body.box(dark, (0.05, 1.0, 2.0), (width / 2 + 0.03, -length / 2 + 1.2, 1.35))  # door
+    for x in (-width * 0.36, width * 0.36):
+        body.box(m["head"], (0.35, 0.05, 0.15), (x, -length / 2 - 0.02, 0.75))
+        body.box(m["tail"], (0.3, 0.05, 0.2), (x, length / 2 + 0.02, 0.75))
+    body.build()
+    wheels(width / 2 - 0.2, length / 2 - 2.0, 0.5, m, width=0.3)
+    return body
