@@ -48,3 +48,35 @@ def shopfront(p, front, width, awning, sign, sign_glow=0.0):
     p.box(kit.material(sign.name + "_Board", (0.1, 0.08, 0.06)), (width * 0.6, 0.2, 0.9),
           (0, front - 0.1, 4.1))
     p.box(sign, (width * 0.5, 0.1, 0.6), (0, front - 0.22, 4.1))
+
+
+def gable_roof(p, mat, width, depth, base, rise, front=1.0, overhang=0.4):
+    """A pitched roof over a `width` x `depth` block whose walls end at height `base`; the
+    ridge runs from front to back."""
+    w, y0, y1 = width / 2 + overhang, front - overhang, front + depth + overhang
+    top = base + rise
+    for sx in (-1, 1):  # the two slopes
+        quad = [(sx * w, y0, base), (0, y0, top), (0, y1, top), (sx * w, y1, base)]
+        p.quad(mat, quad if sx < 0 else list(reversed(quad)))
+        p.quad(mat, list(reversed(quad)) if sx < 0 else quad)  # underside
+    wall = (-width / 2, width / 2)
+    for y, flip in ((front, False), (front + depth, True)):  # gable ends
+        tri = [(wall[0], y, base), (wall[1], y, base), (0, y, top - rise * overhang / w)]
+        p.quad(mat, list(reversed(tri)) if flip else tri)
+
+
+def fence(p, mat, a, b, height=1.6, post_every=2.5, rails=2):
+    """Posts and rails from point `a` to point `b` on the ground (Blender x, y)."""
+    from mathutils import Vector
+    a, b = Vector((*a, 0)), Vector((*b, 0))
+    n = max(1, round((b - a).length / post_every))
+    for i in range(n + 1):
+        c = a.lerp(b, i / n)
+        p.box(mat, (0.15, 0.15, height), (c.x, c.y, height / 2))
+    for r in range(rails):
+        z = height * (0.35 + 0.5 * r / max(1, rails - 1))
+        p.between(mat, 0.05, (a.x, a.y, z), (b.x, b.y, z), segments=4)
+
+
+def pillar(p, mat, x, y, height, size=0.4):
+    p.box(mat, (size, size, height), (x, y, height / 2))
