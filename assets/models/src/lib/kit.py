@@ -23,6 +23,23 @@ def game(x, y, z):
     return (x, -z, y)
 
 
+def game_rotation(x, y, z):
+    """A game rotation (Euler degrees applied Z, then X, then Y) as a Blender quaternion."""
+    from mathutils import Quaternion
+    r = math.radians
+    return (Quaternion((0, 0, 1), r(y)) @ Quaternion((1, 0, 0), r(x))
+            @ Quaternion((0, -1, 0), r(z)))
+
+
+def joint(name, parent, pos, rot=(0, 0, 0)):
+    """A node the game turns: placed at the game position `pos` in its parent, resting at the
+    game rotation `rot` (both as the object templates give them)."""
+    obj = node(name, parent, game(*pos))
+    obj.rotation_mode = "QUATERNION"
+    obj.rotation_quaternion = game_rotation(*rot)
+    return obj
+
+
 def out_path():
     """The .glb path given after `--` on Blender's command line."""
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
@@ -144,17 +161,31 @@ class Part:
 
     def build(self, parent=None, loc=(0, 0, 0), rot=(0, 0, 0)):
         """The finished scene node; geometry stays relative to the node's own origin."""
+        return self.into(place(bpy.data.objects.new(self.name, None), parent, loc, rot))
+
+    def into(self, obj):
+        """Gives an existing node (an empty made by `node` or `joint`) this geometry: the
+        node becomes a mesh node of the same name, place and parent."""
         mesh = bpy.data.meshes.new(self.name)
         bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
         self.bm.to_mesh(mesh)
         self.bm.free()
         for mat in self.materials:
             mesh.materials.append(mat)
-        obj = bpy.data.objects.new(self.name, mesh)
+        name, parent, matrix = obj.name, obj.parent, obj.matrix_basis.copy()
+        children = list(obj.children)
+        if obj.users_collection:
+            bpy.data.objects.remove(obj, do_unlink=True)
+        else:
+            bpy.data.objects.remove(obj)
+        obj = bpy.data.objects.new(name, mesh)
         bpy.context.scene.collection.objects.link(obj)
+        obj.parent = parent
+        obj.matrix_basis = matrix
+        for child in children:
+            child.parent = obj
         for group in self.groups:
             obj.vertex_groups.new(name=group)
-        place(obj, parent, loc, rot)
         return obj
 
 
@@ -172,6 +203,7 @@ def place(obj, parent, loc, rot):
         obj.parent = parent
     obj.location = loc
     obj.rotation_euler = [math.radians(a) for a in rot]
+    return obj
 
 
 def triangles():

@@ -62,12 +62,12 @@ def car(kind, s):
     return body
 
 
-def wheels(x, z, r, m, names=WHEELS, width=0.26):
+def wheels(x, z, r, m, names=WHEELS, width=0.26, parent=None):
     for name, (gx, gz) in zip(names, ((-x, z), (x, z), (-x, -z), (x, -z))):
         w = kit.Part(name)
         w.cylinder(m["tyre"], r, width, rot=(0, 90, 0), segments=10)
         w.cylinder(m["hub"], r * 0.55, width + 0.02, rot=(0, 90, 0), segments=6)
-        w.build(loc=kit.game(gx, r, gz))
+        w.build(parent=parent, loc=kit.game(gx, r, gz))
 
 
 def light_bar(at, width=1.3):
