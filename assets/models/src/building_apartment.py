@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -16,4 +16,4 @@ def build(p):
             p.box(rail, (2.4, 0.08, 0.9), (x, 1.0, floor * city.FLOOR + 0.6))
 
 
-places.make("Apartment", build)
+props.make("Apartment", build)

@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -14,4 +14,4 @@ def build(p):
     p.box(kit.material("Step", (0.6, 0.6, 0.58)), (2.0, 0.8, 0.2), (0, 1.6, 0.1))
 
 
-places.make("House", build)
+props.make("House", build)

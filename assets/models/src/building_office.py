@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -15,4 +15,4 @@ def build(p):
     p.box(kit.material("RoofPlant", (0.45, 0.45, 0.47)), (4, 3, 1.5), (2, 8, h + 1.0))
 
 
-places.make("Office", build)
+props.make("Office", build)

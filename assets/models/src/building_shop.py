@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -17,4 +17,4 @@ def build(p):
         p.box(crate, (1.2, 0.6, 0.5), (x, 1.5, 0.25))
 
 
-places.make("Grocery", build)
+props.make("Grocery", build)

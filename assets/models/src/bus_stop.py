@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -21,4 +21,4 @@ def build(p):
     p.box(kit.material("BusSign", (0.95, 0.8, 0.1), emit=0.5), (0.7, 0.08, 0.7), (3, 0.5, 3.0))
 
 
-places.make("BusStop", build)
+props.make("BusStop", build)

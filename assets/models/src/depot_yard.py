@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -25,4 +25,4 @@ def build(p):
                     front=18.0)
 
 
-places.make("DepotYard", build)
+props.make("DepotYard", build)

@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -26,4 +26,4 @@ def build(p):
     p.box(red, (2.0, 0.4, 1.6), (-8, 1, 7.2))
 
 
-places.make("FuelStation", build)
+props.make("FuelStation", build)

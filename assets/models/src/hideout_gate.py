@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -26,4 +26,4 @@ def build(p):
     p.box(kit.material("GraffitiGreen", (0.2, 0.9, 0.3)), (2.2, 0.1, 0.9), (-7, -0.3, 1.5))
 
 
-places.make("HideoutGate", build)
+props.make("HideoutGate", build)

@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import kit, places  # noqa: E402
+from lib import kit, props  # noqa: E402
 
 
 def build(p):
@@ -21,4 +21,4 @@ def build(p):
                       (x - 2, y + 0.3, -0.38)])
 
 
-places.make("River", build)
+props.make("River", build)

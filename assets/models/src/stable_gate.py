@@ -3,7 +3,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lib import city, kit, places  # noqa: E402
+from lib import city, kit, props  # noqa: E402
 
 
 def build(p):
@@ -23,4 +23,4 @@ def build(p):
     p.box(kit.material("Hay", (0.85, 0.75, 0.3)), (1.4, 1.0, 1.0), (3.5, 6.5, 0.5))
 
 
-places.make("StableGate", build)
+props.make("StableGate", build)

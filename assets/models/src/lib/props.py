@@ -1,4 +1,4 @@
-"""The entry point of the one-building scripts: build, export."""
+"""The entry point of the one-piece prop scripts: build one mesh node, export."""
 from . import kit
 
 
