@@ -1,5 +1,5 @@
 """The barrier across the road: a post with a red and white pole (the node Pole) hinged at
-the post's top; turning Pole about the game's Z raises it."""
+the post's top; turning Pole about the game's Z raises it: the clips "Raise" and "Lower"."""
 import os
 import sys
 
@@ -17,5 +17,8 @@ post = post.build()
 pole = kit.Part("Pole")
 for i in range(8):
     pole.box(red if i % 2 == 0 else white, (0.95, 0.15, 0.15), (0.5 + i * 0.95, 0, 0))
-pole.build(loc=(-3.8, 0, 1.0))
+pole = pole.build(loc=(-3.8, 0, 1.0))
+down, up = (0, 0, 0), (0, -85, 0)   # Blender's -Y is the game's +Z, the hinge's axis
+kit.node_clip(pole, "Raise", [(0, down), (24, up)])
+kit.node_clip(pole, "Lower", [(0, up), (24, down)])
 kit.export()

@@ -1,5 +1,5 @@
 """The prop that circles over the district: a small police helicopter, 4 m long, facing +Z,
-its origin at its middle; the nodes Rotor and TailRotor spin."""
+its origin at its middle; the clip "Fly" spins the nodes Rotor and TailRotor."""
 import os
 import sys
 
@@ -24,8 +24,11 @@ body.build()
 rotor = kit.Part("Rotor")
 for rot in (0, 90):
     rotor.box(dark, (0.2, 5.0, 0.04), (0, 0, 0), rot=(0, 0, rot + 45))
-rotor.build(loc=(0, -0.3, 0.95))
+rotor = rotor.build(loc=(0, -0.3, 0.95))
 tail = kit.Part("TailRotor")
 tail.box(dark, (0.03, 0.12, 0.9), (0, 0, 0))
-tail.build(loc=(0.1, 2.6, 0.4))
+tail = tail.build(loc=(0.1, 2.6, 0.4))
+turn = [(0, 0), (4, 120), (8, 240), (12, 360)]
+kit.node_clip(rotor, "Fly", [(f, (0, 0, a)) for f, a in turn])
+kit.node_clip(tail, "Fly", [(f, (a, 0, 0)) for f, a in turn])
 kit.export()

@@ -1,7 +1,7 @@
 """The construction site's machines, laid out as their controller's template lays them out:
 Cutter, Hammer, Excavator and Truck side by side, and the Drill. Each part the controller
 holds in range is its own node at its joint (CutterMainBody, CutterHand, ...), resting at the
-template's rotation; DrillBit is the drill's spinning bit."""
+template's rotation; DrillBit is the drill's bit, which the clip "Drill" spins."""
 import os
 import sys
 
@@ -83,5 +83,6 @@ bit = kit.Part("DrillBit")
 bit.cylinder(m["steel"], 0.12, 3.6, (0, 0, 0), segments=6)
 for z in (-1.2, -0.4, 0.4, 1.2):
     bit.box(m["steel"], (0.4, 0.06, 0.1), (0, 0, z), rot=(0, 0, z * 40))
-bit.into(kit.joint("DrillBit", drill, (0, 2.2, 0)))
+bit = bit.into(kit.joint("DrillBit", drill, (0, 2.2, 0)))
+kit.node_clip(bit, "Drill", [(0, (0, 0, 0)), (6, (0, 0, 180)), (12, (0, 0, 360))])
 kit.export()

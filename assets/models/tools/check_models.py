@@ -25,13 +25,14 @@ EXPECT = {
     "bus": ([], WHEELS),
     "police_bus": ([], WHEELS + ["LightRed", "LightBlue"]),
     "tram": ([], ["BogieFront", "BogieRear"]),
-    "construction_machine": ([], [
+    "construction_machine": (["Drill"], [
         "Cutter", "CutterMainBody", "CutterHand", "CutterTool", "Hammer", "HammerMainBody",
         "HammerHand", "HammerTool", "Excavator", "ExcavatorMainBody", "ExcavatorHand",
         "ExcavatorTool", "ExcavatorScoop", "Truck", "TruckBasket", "Drill", "DrillBit"]),
     "fork_lifter": ([], ["Fork"]),
     "direction_sign": ([], ["Arrow1", "Arrow2", "Arrow3"]),
-    "barrier_pole": ([], ["Pole"]),
+    "barrier_pole": (["Raise", "Lower"], ["Pole"]),
+    "circling_prop": (["Fly"], ["Rotor", "TailRotor"]),
     "land_mine": ([], ["Explosion"]),
     "chain": ([], ["Load"]),
 }

@@ -41,6 +41,13 @@ for i, view in enumerate(views):
     yaw = -35.0
     if "@" in view:
         view, yaw = view.split("@")[0], float(view.split("@")[1])
+    animated = [o for o in scene.objects if o.animation_data]
+    if view != "rest" and not rigs and animated:  # node clips sit on muted NLA tracks
+        name, _, seconds = view.partition(":")
+        for obj in animated:
+            for track in obj.animation_data.nla_tracks:
+                track.mute = track.name != name
+        scene.frame_set(int(round(float(seconds or 0) * 24)))
     if view != "rest" and rigs:
         name, _, seconds = view.partition(":")
         action = bpy.data.actions.get(name) or next(

@@ -227,3 +227,26 @@ def export(path=None):
         export_def_bones=False, export_frame_step=2)
     slim.slim(path)
     print(f"exported {path}: {triangles()} triangles, {len(bpy.data.actions)} clips")
+
+
+def node_clip(obj, name, keys, path="rotation_euler"):
+    """A named clip that moves one node: (frame, value) keys of `path` (Euler degrees for
+    rotations). Kept on its own NLA track so that the exporter writes it as its own clip."""
+    obj.animation_data_create()
+    action = bpy.data.actions.new(name)
+    action.use_fake_user = True
+    obj.animation_data.action = action
+    for frame, value in keys:
+        if path == "rotation_euler":
+            value = [math.radians(a) for a in value]
+        setattr(obj, path, value)
+        obj.keyframe_insert(path, frame=frame)
+    for curve in action.fcurves:
+        for point in curve.keyframe_points:
+            point.interpolation = "LINEAR"
+    obj.animation_data.action = None
+    track = obj.animation_data.nla_tracks.new()
+    track.name = name
+    track.strips.new(name, int(keys[0][0]), action)
+    track.mute = True
+    return action
