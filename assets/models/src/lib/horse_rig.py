@@ -19,8 +19,7 @@ for _side, _x in (("L", -LEG_X), ("R", LEG_X)):
 def build():
     coat = kit.material("Coat", (0.45, 0.28, 0.15))
     mane = kit.material("Mane", (0.08, 0.06, 0.05))
-    hoof = kit.material("Hoof", (0.12, 0.1, 0.09))
-    dark = kit.material("Eyes", (0.02, 0.02, 0.02))
+    hoof = dark = mane  # hooves and eyes share the mane's near-black: one draw call less each
     strap = kit.material("Bridle", (0.15, 0.08, 0.04))
     skeleton = rig.armature("Skeleton", BONES)
 
@@ -31,10 +30,9 @@ def build():
     p.between(coat, 0.19, (0, -0.78, 1.3), (0, -1.12, 1.95), segments=6, top=0.13,
               group="Neck")
     p.box(mane, (0.07, 0.5, 0.14), (0, -0.9, 1.78), rot=(-58, 0, 0), group="Neck")
-    p.box(coat, (0.22, 0.26, 0.26), (0, -1.18, 1.92), group="Head")
-    p.box(coat, (0.17, 0.42, 0.18), (0, -1.42, 1.78), rot=(-35, 0, 0), group="Head",
-          taper=(0.85, 0.85))
-    p.box(strap, (0.19, 0.06, 0.2), (0, -1.42, 1.77), rot=(-35, 0, 0), group="Head")
+    p.box(coat, (0.24, 0.3, 0.28), (0, -1.16, 1.93), group="Head")
+    p.box(coat, (0.19, 0.56, 0.2), (0, -1.34, 1.75), rot=(45, 0, 0), group="Head")
+    p.box(strap, (0.21, 0.07, 0.22), (0, -1.44, 1.65), rot=(45, 0, 0), group="Head")
     for x in (-0.07, 0.07):
         p.cylinder(coat, 0.035, 0.14, (x, -1.12, 2.1), segments=4, top=0.005, group="Head")
         p.box(dark, (0.02, 0.05, 0.04), (x * 1.6, -1.25, 1.94), group="Head")

@@ -37,14 +37,15 @@ class Outfit:
 
 
 def _mats(kind, o):
+    """Few materials: each is a draw call per character. Eyes, the cap's peak and the gun
+    share the dark gun metal."""
     m = lambda part, rgb, **kw: kit.material(f"{kind}_{part}", rgb, **kw)
-    return dict(skin=m("Skin", o.skin), top=m("Top", o.top),
-                sleeves=m("Sleeves", o.sleeves or o.top), legs=m("Legs", o.legs),
+    top = m("Top", o.top)
+    gun = kit.material("GunMetal", (0.06, 0.06, 0.07), rough=0.4, metal=0.5)
+    return dict(skin=m("Skin", o.skin), top=top,
+                sleeves=m("Sleeves", o.sleeves) if o.sleeves else top, legs=m("Legs", o.legs),
                 shoes=m("Shoes", o.shoes), hat=m("Hat", o.hat_colour),
-                extra=m("Trim", o.extra_colour),
-                gun=kit.material("GunMetal", (0.08, 0.08, 0.09), rough=0.4, metal=0.6),
-                wood=kit.material("GunStock", (0.35, 0.2, 0.1)),
-                eyes=kit.material("Eyes", (0.05, 0.04, 0.04)))
+                extra=m("Trim", o.extra_colour), gun=gun, wood=gun, eyes=gun)
 
 
 def _body(p, o, m):
@@ -74,7 +75,7 @@ def _hat(p, o, m):
         p.cylinder(m["hat"], 0.135, 0.1, (0, 0, 1.8), segments=10, group=g)
         p.cylinder(m["hat"], 0.15, 0.04, (0, 0, 1.86), segments=10, group=g)
         p.box(m["extra"], (0.24, 0.02, 0.03), (0, -0.135, 1.79), group=g)  # band
-        p.box(kit.material("CapPeak", (0.03, 0.03, 0.03), rough=0.3), (0.2, 0.1, 0.02),
+        p.box(m["gun"], (0.2, 0.1, 0.02),
               (0, -0.17, 1.76), rot=(-10, 0, 0), group=g)
     elif o.hat == "beanie":
         p.cylinder(m["hat"], 0.125, 0.14, (0, 0, 1.8), segments=8, top=0.09, group=g)

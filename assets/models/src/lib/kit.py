@@ -167,7 +167,6 @@ class Part:
         """Gives an existing node (an empty made by `node` or `joint`) this geometry: the
         node becomes a mesh node of the same name, place and parent."""
         mesh = bpy.data.meshes.new(self.name)
-        bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
         self.bm.to_mesh(mesh)
         self.bm.free()
         for mat in self.materials:
