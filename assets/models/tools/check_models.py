@@ -11,7 +11,7 @@ from inspect_glb import summary
 HUMAN = ["Idle", "Walk", "Run", "Shoot", "Aim", "Hit", "Death", "Crouch", "CrouchShoot"]
 WHEELS = ["WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"]
 EXPECT = {
-    "officer": (HUMAN + ["Ride"], ["Muzzle"]),
+    "officer": (HUMAN + ["Ride", "RideAim", "RideShoot"], ["Muzzle"]),
     "soldier_standing": (HUMAN, ["Muzzle"]),
     "soldier_crouching": (HUMAN, ["Muzzle"]),
     "soldier_flanker": (HUMAN, ["Muzzle"]),

@@ -26,11 +26,22 @@ scene.render.resolution_x = scene.render.resolution_y = 360
 scene.render.fps = 24
 
 meshes = [o for o in scene.objects if o.type == "MESH"]
-lo = Vector((min(min((o.matrix_world @ Vector(c))[i] for c in o.bound_box) for o in meshes)
-             for i in range(3)))
-hi = Vector((max(max((o.matrix_world @ Vector(c))[i] for c in o.bound_box) for o in meshes)
-             for i in range(3)))
-centre, radius = (lo + hi) / 2, max((hi - lo).length / 2, 0.5)
+
+
+def bounds():
+    """Centre and radius of what the current pose shows."""
+    deps = bpy.context.evaluated_depsgraph_get()
+    points = []
+    for o in meshes:
+        if o.hide_render:
+            continue
+        ev = o.evaluated_get(deps)
+        points += [ev.matrix_world @ v.co for v in ev.data.vertices]
+    lo = Vector([min(p[i] for p in points) for i in range(3)])
+    hi = Vector([max(p[i] for p in points) for i in range(3)])
+    return (lo + hi) / 2, max((hi - lo).length / 2, 0.5)
+
+
 cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
 scene.collection.objects.link(cam)
 scene.camera = cam
@@ -56,6 +67,7 @@ for i, view in enumerate(views):
             bone.location, bone.rotation_quaternion, bone.scale = (0, 0, 0), (1, 0, 0, 0), (1, 1, 1)
         rigs[0].animation_data.action = action
         scene.frame_set(int(round(float(seconds or 0) * 24)) + int(action.frame_range[0]))
+    centre, radius = bounds()
     d = radius * 2.6
     a = math.radians(yaw)
     # Blender's front is -Y: a yaw of 0 looks at the model's face.

@@ -160,16 +160,19 @@ def merge(*poses):
 
 
 def _stride(t, thigh, shin, bob, lean, arms):
+    """A walking or running step cycle: the legs swing `thigh` degrees either way, a knee
+    bends up to `shin` while its leg swings forward, the hips dip `bob` metres as the feet
+    pass, and the gun arm sways a little against the left leg."""
     w = rig.wave
-    pose = {
-        "Thigh_L": (-thigh * w(t, 0.25) * -1, 0, 0), "Thigh_R": (-thigh * w(t, 0.75) * -1, 0, 0),
+    arm_x, arm_y, arm_z = arms["UpperArm_R"]
+    pose = dict(arms)
+    pose.update({
+        "Thigh_L": (thigh * w(t, 0.25), 0, 0), "Thigh_R": (thigh * w(t, 0.75), 0, 0),
         "Shin_L": (shin * max(0.0, w(t, 0.5)) + 5, 0, 0),
         "Shin_R": (shin * max(0.0, w(t, 0.0)) + 5, 0, 0),
         "Hips.loc": (0, bob * abs(w(t, 0.0)) - bob, 0), "Spine": (lean, w(t) * 4, 0),
-    }
-    pose.update(arms)
-    pose["UpperArm_R"] = tuple(a + (thigh * 0.2 * w(t, 0.25) if i == 0 else 0)
-                               for i, a in enumerate(arms["UpperArm_R"]))
+        "UpperArm_R": (arm_x + thigh * 0.2 * w(t, 0.25), arm_y, arm_z),
+    })
     return pose
 
 
@@ -199,9 +202,13 @@ def add_clips(skeleton, ride=False):
     kneel_recoil = merge(kneel_aim, {"UpperArm_R": (-100, 0, 0), "Spine": (-6, 0, 0)})
     rig.clip(skeleton, "CrouchShoot", [(0, kneel_aim), (2, kneel_recoil), (6, kneel_aim)])
     if ride:
-        C(skeleton, "Ride", 24, lambda t: merge(RIDE, {
-            "Hips.loc": (0, RIDE_LIFT + 0.02 * abs(rig.wave(t)), 0),
-            "Spine": (8 + 3 * rig.wave(t), 0, 0)}))
+        seated = lambda t: {"Hips.loc": (0, RIDE_LIFT + 0.02 * abs(rig.wave(t)), 0),
+                            "Spine": (8 + 3 * rig.wave(t), 0, 0)}
+        C(skeleton, "Ride", 24, lambda t: merge(RIDE, seated(t)))
+        C(skeleton, "RideAim", 24, lambda t: merge(RIDE, AIM, seated(t)))
+        ride_aim = merge(RIDE, AIM, seated(0))
+        rig.clip(skeleton, "RideShoot", [(0, ride_aim), (2, merge(ride_aim, {
+            "UpperArm_R": (-100, 0, 0), "Spine": (2, 0, 0)})), (6, ride_aim)])
     rig.finish(skeleton, "Idle")
 
 
