@@ -36,11 +36,11 @@ def build():
     for x in (-0.07, 0.07):
         p.cylinder(coat, 0.035, 0.14, (x, -1.12, 2.1), segments=4, top=0.005, group="Head")
         p.box(dark, (0.02, 0.05, 0.04), (x * 1.6, -1.25, 1.94), group="Head")
-    p.between(mane, 0.07, (0, 0.88, 1.42), (0, 1.05, 0.85), segments=5, top=0.03, group="Tail")
+    p.between(mane, 0.1, (0, 0.88, 1.42), (0, 1.05, 0.8), segments=5, top=0.05, group="Tail")
     for side, x in (("L", -LEG_X), ("R", LEG_X)):
         for leg, y in (("Front", FRONT_Y), ("Hind", HIND_Y)):
-            p.between(coat, 0.09 if leg == "Front" else 0.11, (x, y, BELLY + 0.15),
-                      (x, y, HOCK), segments=6, top=0.06, group=f"{leg}Leg_{side}")
+            p.between(coat, 0.12 if leg == "Front" else 0.15, (x, y, BELLY + 0.2),
+                      (x, y, HOCK), segments=6, top=0.065, group=f"{leg}Leg_{side}")
             p.between(coat, 0.05, (x, y, HOCK), (x, y, 0.1), segments=6,
                       group=f"{leg}Shin_{side}")
             p.box(hoof, (0.12, 0.14, 0.1), (x, y - 0.01, 0.05), group=f"{leg}Shin_{side}")
