@@ -1,6 +1,7 @@
-"""Shrinks an exported .glb: drops animation channels that hold a node at its rest value for
-the whole clip (the exporter samples every bone's translation, rotation and scale), then packs
-the binary buffer again without the data nobody refers to any more."""
+"""Tidies an exported .glb: sorts its triangles (so that rebuilds give the same bytes), drops
+animation channels that hold a node at its rest value for the whole clip (the exporter samples
+every bone's translation, rotation and scale), then packs the binary buffer again without the
+data nobody refers to any more."""
 import json
 import struct
 
@@ -115,8 +116,28 @@ def _repack(doc, blob):
     return bytes(out)
 
 
+def _sort_triangles(doc, blob):
+    """Writes each primitive's triangles in sorted order. The exporter's order changes from run
+    to run; sorted, a rebuild of an unchanged script gives the same file."""
+    formats = {5121: "B", 5123: "H", 5125: "I"}
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if prim.get("mode", 4) != 4 or "indices" not in prim:
+                continue
+            acc = doc["accessors"][prim["indices"]]
+            fmt = formats[acc["componentType"]]
+            start = doc["bufferViews"][acc["bufferView"]].get("byteOffset", 0) + \
+                acc.get("byteOffset", 0)
+            n = acc["count"]
+            values = struct.unpack_from(f"<{n}{fmt}", blob, start)
+            tris = sorted(tuple(values[i:i + 3]) for i in range(0, n - n % 3, 3))
+            struct.pack_into(f"<{n - n % 3}{fmt}", blob, start, *[v for t in tris for v in t])
+
+
 def slim(path):
     doc, blob = _load(path)
+    blob = bytearray(blob)
+    _sort_triangles(doc, blob)
     _drop_idle_channels(doc, blob)
     blob = _repack(doc, blob)
     text = json.dumps(doc, separators=(",", ":")).encode()
