@@ -12,7 +12,7 @@ HUMAN = ["Idle", "Walk", "Run", "Shoot", "Aim", "Hit", "Death", "Crouch", "Crouc
 WHEELS = ["WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"]
 EXPECT = {
     "officer": (HUMAN + ["Ride", "RideAim", "RideShoot"], ["Muzzle"]),
-    "soldier_standing": (HUMAN, ["Muzzle"]),
+    "soldier_standing": (HUMAN + ["RideBike"], ["Muzzle"]),
     "soldier_crouching": (HUMAN, ["Muzzle"]),
     "soldier_flanker": (HUMAN, ["Muzzle"]),
     "ai_gunman": (HUMAN, ["Muzzle"]),

@@ -176,7 +176,7 @@ def _stride(t, thigh, shin, bob, lean, arms):
     return pose
 
 
-def add_clips(skeleton, ride=False):
+def add_clips(skeleton, ride=False, bike=False):
     C = rig.cycle
     C(skeleton, "Idle", 48, lambda t: merge(HOLD, {"Spine": (2 * rig.wave(t), 0, 0),
                                                    "Head": (0, 8 * rig.wave(t, 0.1), 0)}))
@@ -209,8 +209,19 @@ def add_clips(skeleton, ride=False):
         ride_aim = merge(RIDE, AIM, seated(0))
         rig.clip(skeleton, "RideShoot", [(0, ride_aim), (2, merge(ride_aim, {
             "UpperArm_R": (-100, 0, 0), "Spine": (2, 0, 0)})), (6, ride_aim)])
+    if bike:
+        C(skeleton, "RideBike", 24, lambda t: merge(BIKE, {
+            "Hips.loc": (0, BIKE_SEAT - 0.83 + 0.02 + 0.01 * rig.wave(t * 2), -0.42),
+            "Head": (0, 6 * rig.wave(t), 0)}))
     rig.finish(skeleton, "Idle")
 
+
+# Astride the motorbike: the seat is BIKE_SEAT above its origin and 0.42 m behind it.
+BIKE_SEAT = 0.9
+BIKE = {"Thigh_L": (-80, 0, 10), "Thigh_R": (-80, 0, -10), "Shin_L": (65, 0, 0),
+        "Shin_R": (65, 0, 0), "Spine": (30, 0, 0), "Head": (-22, 0, 0),
+        "UpperArm_L": (-62, 0, -8), "UpperArm_R": (-62, 0, 8),
+        "ForeArm_L": (-8, 0, 0), "ForeArm_R": (-8, 0, 0)}
 
 # Seated on the horse: the seat (the bottom of the hips, 0.83 m when standing) rises to the
 # saddle at SEAT_HEIGHT above the rider's own origin, which is the horse's origin.
@@ -221,9 +232,9 @@ RIDE = {"Thigh_L": (-75, 0, 35), "Thigh_R": (-75, 0, -35), "Shin_L": (75, 0, 0),
         "ForeArm_L": (-55, 0, 0), "ForeArm_R": (-55, 0, 0)}
 
 
-def make(kind, outfit, ride=False):
+def make(kind, outfit, ride=False, bike=False):
     """The whole job of a character script: build, animate, export."""
     kit.reset()
     skeleton = build(kind, outfit)
-    add_clips(skeleton, ride=ride)
+    add_clips(skeleton, ride=ride, bike=bike)
     kit.export()
