@@ -93,6 +93,7 @@ float SoundScene::horseSpeed(const Engine& engine, std::uint64_t key, const glm:
   if (!fresh && step > 0) {
     const glm::vec3 moved = at - horse.at;
     const float now = glm::length(glm::vec2(moved.x, moved.z)) / step;
+    if (!std::isfinite(now)) return horse.speed;
     const float weight = std::min(1.0f, step / kSpeedSmoothing);
     horse.speed += (now - horse.speed) * weight;
   }

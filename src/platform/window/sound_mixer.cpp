@@ -112,6 +112,7 @@ void SoundMixer::play(const std::vector<Voice>& voices) {
     if (playing.channel >= 0 && !Mix_Playing(playing.channel)) playing.channel = -1;
   std::unordered_map<std::uint64_t, Channel> next;
   std::vector<const Voice*> order;
+  order.reserve(voices.size());
   for (const Voice& voice : voices) order.push_back(&voice);
   std::stable_sort(order.begin(), order.end(),
                    [](const Voice* a, const Voice* b) { return a->gain > b->gain; });
