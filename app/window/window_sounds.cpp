@@ -142,7 +142,7 @@ std::vector<Voice> SoundScene::voices(Engine& engine) {
     if (!source->isPlaying()) continue;
     voice.take = static_cast<std::uint64_t>(std::max(0, source->playCount()));
     voice.loop = source->loop;
-    voice.paused = engine.audioPaused();
+    voice.paused = engine.audioPaused() && !source->ignorePause;
     voice.gain =
         master * unit(source->volume) * (isMusic(voice.clip) ? settings.music : settings.sound);
     if (source->spatial) placeFrom(listener, source->transform().position(), voice);

@@ -67,7 +67,8 @@ TEST_F(WindowSoundsTest, PlayingSourcesSoundAtTheirVolumeTimesTheSettingsAndHold
   ASSERT_TRUE(load(R"({"objects": [
     {"name": "Music", "components": [{"type": "AudioSource", "fields":
       {"clip": "music_menu", "volume": 0.5, "loop": true, "playOnAwake": true}}]},
-    {"name": "Click", "components": [{"type": "AudioSource", "fields": {"clip": "ui_click"}}]},
+    {"name": "Click", "components": [{"type": "AudioSource", "fields":
+      {"clip": "ui_click", "ignorePause": true}}]},
     {"name": "Nameless", "components": [{"type": "AudioSource", "fields": {"playOnAwake": true}}]}
   ]})"));
   engine().runFrame();
@@ -89,6 +90,7 @@ TEST_F(WindowSoundsTest, PlayingSourcesSoundAtTheirVolumeTimesTheSettingsAndHold
   EXPECT_EQ(voiceOf("ui_click")->take, 2u);  // a new start plays the clip again
   engine().setAudioPaused(true);
   EXPECT_TRUE(voiceOf("music_menu")->paused);
+  EXPECT_FALSE(voiceOf("ui_click")->paused);
   engine().setAudioPaused(false);
   engine().store().setInt(window::SoundSettings::kMuted, 1);
   EXPECT_FLOAT_EQ(voiceOf("music_menu")->gain, 0.0f);

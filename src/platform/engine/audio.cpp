@@ -63,6 +63,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip);
   t.field("loop", &AudioSource::loop);
   t.field("spatial", &AudioSource::spatial);
+  t.field("ignorePause", &AudioSource::ignorePause);
   t.property<bool>(
       "isPlaying", [](const AudioSource& a) { return a.playing_; },
       [](AudioSource& a, const bool& v) { v ? a.play() : a.stop(); });

@@ -23,6 +23,9 @@ class AudioSource : public Component {
   std::string clip;
   bool loop = false;     // the clip repeats while the source plays; otherwise once per start
   bool spatial = false;  // fades with the distance from the camera, panned to its side
+  // Goes on while the engine's audio is paused: a button's click on the pause panel, the sound
+  // of what ended a mission.
+  bool ignorePause = false;
 
   void play();
   void playDelayed(float delay);  // starts after `delay` seconds of game time
