@@ -86,18 +86,19 @@ std::string gaitClip(const std::string& clip, const std::string& gait) {
   return (cut == std::string::npos ? clip : clip.substr(0, cut)) + "_" + gait;
 }
 
-float SoundScene::horseSpeed(const Engine& engine, std::uint64_t key, const glm::vec3& at) {
-  auto [entry, fresh] = horses_.try_emplace(key, Horse{at, 0});
-  Horse& horse = entry->second;
+float SoundScene::horseSpeed(const Engine& engine, std::uint64_t key, const glm::vec3& at,
+                             std::unordered_map<std::uint64_t, Horse>& seen) const {
+  const auto last = horses_.find(key);
+  Horse horse = last != horses_.end() ? last->second : Horse{at, 0};
   const float step = engine.deltaTime();
-  if (!fresh && step > 0) {
-    const glm::vec3 moved = at - horse.at;
-    const float now = glm::length(glm::vec2(moved.x, moved.z)) / step;
-    if (!std::isfinite(now)) return horse.speed;
-    const float weight = std::min(1.0f, step / kSpeedSmoothing);
-    horse.speed += (now - horse.speed) * weight;
+  const glm::vec3 moved = at - horse.at;
+  const float now = step > 0 ? glm::length(glm::vec2(moved.x, moved.z)) / step : horse.speed;
+  // A position that is not a number leaves the gait as it was.
+  if (std::isfinite(now)) {
+    horse.speed += (now - horse.speed) * std::min(1.0f, step / kSpeedSmoothing);
+    horse.at = at;
   }
-  horse.at = at;
+  seen[key] = horse;
   return horse.speed;
 }
 
@@ -105,7 +106,7 @@ void SoundScene::watchRiders(const Engine& engine) {
   std::unordered_map<std::uint64_t, int> seen;
   for (const RiderController* rider : engine.findObjectsOfType<RiderController>()) {
     const auto last = health_.find(rider->serial());
-    if (last != health_.end() && rider->currentHealth < last->second) ++hit_.takes;
+    if (last != health_.end() && rider->currentHealth < last->second) ++hits_;
     seen.emplace(rider->serial(), rider->currentHealth);
   }
   health_ = std::move(seen);
@@ -117,8 +118,8 @@ void SoundScene::watchMissions(const Engine& engine) {
     const Outcome now{manager->missionComplete(), manager->missionFailed()};
     const auto last = outcomes_.find(manager->serial());
     const Outcome before = last != outcomes_.end() ? last->second : Outcome{};
-    if (now.complete && !before.complete) ++win_.takes;
-    if (now.failed && !before.failed) ++lose_.takes;
+    if (now.complete && !before.complete) ++wins_;
+    if (now.failed && !before.failed) ++losses_;
     seen.emplace(manager->serial(), now);
   }
   outcomes_ = std::move(seen);
@@ -129,13 +130,15 @@ std::vector<Voice> SoundScene::voices(Engine& engine) {
   const float master = settings.muted ? 0.0f : 1.0f;
   const Listener listener = listenerOf(engine);
   std::vector<Voice> voices;
+  std::unordered_map<std::uint64_t, Horse> horses;
   for (const AudioSource* source : engine.findObjectsOfType<AudioSource>()) {
     if (source->clip.empty() || !source->isActiveAndEnabled()) continue;
     Voice voice;
     voice.key = source->serial();
     voice.clip = source->clip;
     if (const auto* horse = source->getComponent<sp::Horse>()) {
-      const std::string gait = gaitOf(horseSpeed(engine, voice.key, horse->transform().position()));
+      const std::string gait =
+          gaitOf(horseSpeed(engine, voice.key, horse->transform().position(), horses));
       if (gait.empty()) continue;
       voice.clip = gaitClip(voice.clip, gait);
     }
@@ -148,13 +151,14 @@ std::vector<Voice> SoundScene::voices(Engine& engine) {
     if (source->spatial) placeFrom(listener, source->transform().position(), voice);
     voices.push_back(std::move(voice));
   }
+  horses_ = std::move(horses);
   watchRiders(engine);
   watchMissions(engine);
   const float cueGain = master * settings.sound;
-  for (const auto& [key, cue, clip] :
-       {std::tuple{kHitKey, hit_, "player_hit"}, std::tuple{kWinKey, win_, "stinger_win"},
-        std::tuple{kLoseKey, lose_, "stinger_lose"}})
-    if (cue.takes > 0) voices.push_back({key, clip, cue.takes, false, false, cueGain, 0});
+  for (const auto& [key, takes, clip] :
+       {std::tuple{kHitKey, hits_, "player_hit"}, std::tuple{kWinKey, wins_, "stinger_win"},
+        std::tuple{kLoseKey, losses_, "stinger_lose"}})
+    if (takes > 0) voices.push_back({key, clip, takes, false, false, cueGain, 0});
   return voices;
 }
 

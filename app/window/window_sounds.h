@@ -54,17 +54,18 @@ class SoundScene {
   struct Outcome {
     bool complete = false, failed = false;
   };
-  struct Cue {
-    std::uint64_t takes = 0;
-  };
   void watchRiders(const Engine& engine);
   void watchMissions(const Engine& engine);
-  float horseSpeed(const Engine& engine, std::uint64_t key, const glm::vec3& at);
+  // Measures a horse's speed since the last frame into `seen` (what is kept for the next one).
+  float horseSpeed(const Engine& engine, std::uint64_t key, const glm::vec3& at,
+                   std::unordered_map<std::uint64_t, Horse>& seen) const;
 
+  // Keyed by component serial; each map holds only what the last frame saw.
   std::unordered_map<std::uint64_t, Horse> horses_;
   std::unordered_map<std::uint64_t, int> health_;
   std::unordered_map<std::uint64_t, Outcome> outcomes_;
-  Cue hit_, win_, lose_;
+  // How often each cue has started: a new count starts it again.
+  std::uint64_t hits_ = 0, wins_ = 0, losses_ = 0;
 };
 
 }  // namespace sp::window
