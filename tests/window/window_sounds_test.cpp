@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/window/window_sounds.h"
+#include "mission/game_play_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/packages/rider_controller.h"
 #include "platform/store/key_value_store.h"
@@ -164,6 +165,27 @@ TEST_F(WindowSoundsTest, TheRidersFallingHealthSoundsAHitEachTime) {
   const auto hit = voiceOf("player_hit");
   EXPECT_EQ(hit->take, 2u);
   EXPECT_FALSE(hit->paused);
+}
+
+TEST_F(WindowSoundsTest, AMissionWonOrLostSoundsItsStingerOverThePausedAudio) {
+  ASSERT_TRUE(load(R"({"objects": [{"name": "Controller", "components": [
+    {"type": "GamePlayManager"}]}]})"));
+  auto& manager = *engine().findObject("Controller")->getComponent<GamePlayManager>();
+  engine().runFrame();
+  EXPECT_FALSE(voiceOf("stinger_win"));
+  manager.LevelComplete();
+  ASSERT_TRUE(engine().audioPaused());
+  const auto win = voiceOf("stinger_win");
+  ASSERT_TRUE(win);
+  EXPECT_FALSE(win->paused);
+  EXPECT_EQ(voiceOf("stinger_win")->take, 1u);  // once per outcome
+  EXPECT_FALSE(voiceOf("stinger_lose"));
+
+  ASSERT_TRUE(load(R"({"objects": [{"name": "Controller", "components": [
+    {"type": "GamePlayManager"}]}]})"));
+  engine().runFrame();
+  engine().findObject("Controller")->getComponent<GamePlayManager>()->GameOver();
+  EXPECT_EQ(voiceOf("stinger_lose")->take, 1u);
 }
 
 }  // namespace
