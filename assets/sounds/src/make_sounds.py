@@ -54,6 +54,35 @@ def write_wav(path, samples):
         out.writeframes((pcm * 32767).astype("<i2").tobytes())
 
 
+def ogg_crc(data):
+    """The checksum of an Ogg page (CRC-32, polynomial 0x04C11DB7, not reflected, start 0)."""
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) if crc & 0x80000000 else crc << 1
+            crc &= 0xFFFFFFFF
+    return crc
+
+
+def fix_serial(path, serial):
+    """The encoder picks a random stream serial number; a fixed one makes the same file on every
+    run. Each page gets the serial and its checksum again."""
+    data = bytearray(path.read_bytes())
+    at = 0
+    while at < len(data):
+        if data[at:at + 4] != b"OggS":
+            raise ValueError(f"{path}: no Ogg page at byte {at}")
+        segments = data[at + 26]
+        body = sum(data[at + 27:at + 27 + segments])
+        end = at + 27 + segments + body
+        data[at + 14:at + 18] = serial.to_bytes(4, "little")
+        data[at + 22:at + 26] = bytes(4)
+        data[at + 22:at + 26] = ogg_crc(data[at:end]).to_bytes(4, "little")
+        at = end
+    path.write_bytes(bytes(data))
+
+
 def main():
     folder = Path(sys.argv[1])
     only = set(sys.argv[2:])
@@ -67,6 +96,7 @@ def main():
             write_wav(wav, samples)
             target = folder / f"{name}.ogg"
             subprocess.run(["sox", str(wav), "-C", "3", str(target)], check=True)
+            fix_serial(target, 1000 + index)
             print(f"{name}.ogg: {len(samples) / RATE:.2f} s, {target.stat().st_size} bytes")
 
 
