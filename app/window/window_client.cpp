@@ -24,7 +24,7 @@
 #include "platform/store/data_dir.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/shape_renderer.h"
-#include "platform/window/tone_audio.h"
+#include "platform/window/sound_mixer.h"
 
 namespace sp {
 namespace {
@@ -66,7 +66,8 @@ int runWindow(const WindowOptions& options) {
     return 3;
   }
   window::ShapeRenderer shapes;
-  window::ToneAudio audio;
+  window::SoundMixer mixer(engine.assetsDir());
+  window::SoundScene sounds;
   window::WindowInput input;
   window::WidgetLayer widgets;
   window::FrameDrawers drawers{gl, shapes, widgets, input};
@@ -118,7 +119,7 @@ int runWindow(const WindowOptions& options) {
 
     input.feed(door);
     engine.runFrame();
-    audio.play(window::tonesOf(engine));
+    mixer.play(sounds.voices(engine));
     // Vsync paces the frames where the display honours it; the sleep covers the ones that do not.
     if (!options.unpaced) {
       const auto spent = Clock::now() - frameStart;
@@ -155,6 +156,8 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
   window::FrameDrawers drawers{gl, shapes, widgets, input};
+  std::optional<window::SoundMixer> mixer;  // opened with the replay's engine, on its first frame
+  window::SoundScene sounds;
   replay::PlayOptions watched = options;
   const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);
   watched.afterFrame = [&](Engine& engine) {
@@ -167,6 +170,8 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
     }
     window::drawGameFrame(engine, drawers, std::nullopt, false, 0);
     gl.present();
+    if (!mixer) mixer.emplace(engine.assetsDir());
+    mixer->play(sounds.voices(engine));
     const auto spent = Clock::now() - frameStart;
     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     return open;

@@ -2,6 +2,7 @@
 
 #include "mission/game_play_manager.h"
 #include "mission/scene_refs.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/packages/path_follower.h"
@@ -15,6 +16,7 @@ void Obstacles::onTriggerEnter(Collider& other) {
   logInfo("other is: {}this is: {}", entering.name(), gameObject().name());
   if (!entering.compareTag("Player")) return;
   if (gameObject().compareTag("Water")) {
+    if (auto* splash = getComponent<AudioSource>()) splash->play();
     LevelFail();
     return;
   }

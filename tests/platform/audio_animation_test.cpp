@@ -62,5 +62,29 @@ TEST_F(EngineTest, AnimationEventsCallTheirOperationsOnceAtTheirTimes) {
   EXPECT_EQ(probe->counter, 11);  // no loop: each event once
 }
 
+// Clip files are looked up in the game's own sounds folder.
+class AudioClipTest : public EngineTest {
+ protected:
+  AudioClipTest() : EngineTest(std::filesystem::path(SP_SOURCE_DIR) / "assets") {}
+};
+
+TEST_F(AudioClipTest, TheCheckReportsANamedClipWithoutItsFile) {
+  auto* source = engine().createObject("s").addComponent<AudioSource>();
+  const auto problemsWith = [&](const std::string& clip) {
+    source->clip = clip;
+    std::vector<std::string> problems;
+    source->type().validate(*source, problems);
+    return problems;
+  };
+  EXPECT_TRUE(problemsWith("").empty());  // a source without a clip is silent, not broken
+  EXPECT_TRUE(problemsWith("ui_click").empty());
+  for (const char* missing : {"no_such_clip", "../sounds/ui_click", "sounds/ui_click"}) {
+    const auto problems = problemsWith(missing);
+    ASSERT_EQ(problems.size(), 1u) << missing;
+    EXPECT_NE(problems[0].find("field clip: no sound file"), std::string::npos) << problems[0];
+  }
+  EXPECT_TRUE(AudioSource::clipFile(engine().assetsDir(), "music_menu"));
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -1,5 +1,6 @@
 #include "platform/engine/audio.h"
 
+#include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
 
@@ -44,10 +45,25 @@ void AudioSource::restUnlessWaiting() {
   setResting(startAt_ < 0 && !(playing_ && stopAt_ >= 0));
 }
 
+std::optional<std::filesystem::path> AudioSource::clipFile(const std::filesystem::path& assetsDir,
+                                                           const std::string& clip) {
+  if (!isPlainAssetName(clip)) return std::nullopt;
+  std::error_code error;
+  for (const char* extension : {".ogg", ".wav"}) {
+    auto file = assetsDir / "sounds" / (clip + extension);
+    if (std::filesystem::is_regular_file(file, error)) return file;
+  }
+  return std::nullopt;
+}
+
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("volume", &AudioSource::volume);
   t.field("playOnAwake", &AudioSource::playOnAwake);
   t.field("clipLength", &AudioSource::clipLength);
+  t.field("clip", &AudioSource::clip);
+  t.field("loop", &AudioSource::loop);
+  t.field("spatial", &AudioSource::spatial);
+  t.field("ignorePause", &AudioSource::ignorePause);
   t.property<bool>(
       "isPlaying", [](const AudioSource& a) { return a.playing_; },
       [](AudioSource& a, const bool& v) { v ? a.play() : a.stop(); });
@@ -56,6 +72,11 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
       [](AudioSource&, const int&) {});
   t.op("Play", &AudioSource::play);
   t.op("Stop", &AudioSource::stop);
+  t.validate([](const AudioSource& a, std::vector<std::string>& problems) {
+    if (!a.clip.empty() && !clipFile(a.engine().assetsDir(), a.clip))
+      problems.push_back(fmt::format("field clip: no sound file \"{}\" (.ogg or .wav) in {}",
+                                     a.clip, (a.engine().assetsDir() / "sounds").string()));
+  });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/packages/shooter_input.h"
 
 #include "platform/engine/animator.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
 #include "platform/packages/horse.h"
@@ -30,6 +31,7 @@ bool ShooterInput::blocking() const {
 bool ShooterInput::shoot() {
   ++shots_;
   if (auto* animator = getComponent<Animator>()) animator->setTrigger("Shoot");
+  if (AudioSource* report = shotSound.get()) report->play();
   const GameObject& from = aim ? *aim.get() : gameObject();
   const glm::vec3 origin = from.transform().position();
   const glm::vec3 direction = from.transform().forward();
@@ -76,6 +78,7 @@ void ShooterInput::describe(TypeBuilder<ShooterInput>& t) {
   t.field("hitForce", &ShooterInput::hitForce);
   t.field("blockDuration", &ShooterInput::blockDuration);
   t.field("onDamageHit", &ShooterInput::onDamageHit);
+  t.field("shotSound", &ShooterInput::shotSound);
   t.op("setAlwaysAim", &ShooterInput::setAlwaysAim);
   t.op("triggerBlock", &ShooterInput::triggerBlock);
   t.op("shoot", &ShooterInput::shoot);

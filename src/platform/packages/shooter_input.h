@@ -10,6 +10,7 @@ namespace sp {
 
 template <class T>
 class TypeBuilder;
+class AudioSource;
 
 // The rider's shooting and melee input. While the virtual button `shootButton` is held it fires
 // every `fireRate` seconds of game time: a ray from `aim` (its position, along its forward) up to
@@ -26,6 +27,7 @@ class ShooterInput : public Component {
   float hitForce = 0.0f;
   float blockDuration = 0.5f;
   std::vector<DamageBinding> onDamageHit;
+  Handle<AudioSource> shotSound;  // the report of each shot; may be empty
 
   void setAlwaysAim(bool aimAlways) { alwaysAim = aimAlways; }
   bool aiming() const;
