@@ -393,10 +393,18 @@ void KeyValueStore::useWriteAheadLog() {
              now.empty() ? "its old" : now);
     return;
   }
-  // With the log, a commit is in the operating system's hands once it returns, where a killed
-  // process cannot take it back; only the checkpoints that fold the log into the file wait for
-  // the disk.
-  sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // Full syncing: each commit waits until the log is on the disk, so a save reported done
+  // survives a power cut as well as a killed process. Saves come a few times a mission, never
+  // once a frame, so the wait costs nothing a player sees.
+  sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+}
+
+int KeyValueStore::syncLevel() const {
+  if (db_ == nullptr) return -1;
+  int rc = SQLITE_OK;
+  Statement level = prepare(db_, "PRAGMA synchronous", rc);
+  if (rc != SQLITE_OK || sqlite3_step(level.get()) != SQLITE_ROW) return -1;
+  return sqlite3_column_int(level.get(), 0);
 }
 
 KeyValueStore::Check KeyValueStore::prepareSaveStatements(std::string& problem) {
