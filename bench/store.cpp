@@ -1,6 +1,6 @@
 // A progress save (one key written, then saved, as the game does after each change of progress)
 // beside the plainest commit SQLite offers on the same settings: one prepared row write in its
-// own transaction, write-ahead log, normal syncing, same table, same rows.
+// own transaction, write-ahead log, full syncing, same table, same rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -44,7 +44,7 @@ class RawCommit {
  public:
   explicit RawCommit(const fs::path& file) {
     ok_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK && exec("PRAGMA journal_mode = WAL") &&
-          exec("PRAGMA synchronous = NORMAL") &&
+          exec("PRAGMA synchronous = FULL") &&
           exec(
               "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
               "WITHOUT ROWID") &&

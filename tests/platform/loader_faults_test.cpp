@@ -128,5 +128,82 @@ TEST_F(LoaderFaultTest, LongParentChainLoadsAndALoopAtItsEndIsFound) {
   EXPECT_EQ(engine().objects().size(), 1u);
 }
 
+// Files that expand without bound are refused quickly, with the chain of files named: a chain of
+// templates or includes each placing the next, and files each placing the next one twice.
+TEST_F(LoaderFaultTest, ExpansionPastTheLimitsIsRefusedWithItsChain) {
+  constexpr int kChain = 1000;
+  for (int i = 0; i < kChain; ++i) {
+    const std::string next = std::to_string(i + 1);
+    write("assets/templates/t" + std::to_string(i) + ".json",
+          R"({"objects": [{"name": "T", "children": [{"template": "t)" + next + R"("}]}]})");
+    write("assets/scenes/i" + std::to_string(i) + ".json",
+          R"({"objects": [{"include": "i)" + next + R"(.json"}]})");
+  }
+  write("assets/scenes/TemplateChain.json", R"({"objects": [{"template": "t0"}]})");
+  write("assets/scenes/IncludeChain.json", R"({"objects": [{"include": "i0.json"}]})");
+  for (int i = 0; i < 21; ++i) {
+    const std::string next = std::to_string(i + 1);
+    write("assets/templates/d" + std::to_string(i) + ".json",
+          R"({"objects": [{"name": "D", "children": [{"template": "d)" + next +
+              R"("}, {"template": "d)" + next + R"("}]}]})");
+    write("assets/scenes/w" + std::to_string(i) + ".json", R"({"objects": [{"include": "w)" + next +
+                                                               R"(.json"}, {"include": "w)" + next +
+                                                               R"(.json"}]})");
+  }
+  write("assets/templates/d21.json", R"({"objects": [{"name": "Leaf"}]})");
+  write("assets/scenes/w21.json", R"({"objects": [{"name": "Leaf"}]})");
+  write("assets/scenes/TemplateDoubling.json", R"({"objects": [{"template": "d0"}]})");
+  write("assets/scenes/IncludeDoubling.json", R"({"objects": [{"include": "w0.json"}]})");
+
+  struct Case {
+    const char* scene;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"TemplateChain",
+                "nest more than 64 levels deep: scenes/TemplateChain.json -> "
+                "templates/t0.json -> templates/t1.json"},
+           Case{"IncludeChain",
+                "nest more than 64 levels deep: scenes/IncludeChain.json -> "
+                "scenes/i0.json -> scenes/i1.json"},
+           Case{"TemplateDoubling",
+                "would build more than 200000 objects (in "
+                "scenes/TemplateDoubling.json -> templates/d0.json"},
+           Case{"IncludeDoubling",
+                "would build more than 200000 objects (in "
+                "scenes/IncludeDoubling.json -> scenes/w0.json"},
+       }) {
+    SCOPED_TRACE(c.scene);
+    clearLog();
+    EXPECT_FALSE(engine().loadSceneNow(c.scene));
+    EXPECT_TRUE(logContains(c.message)) << (logLines().empty() ? "" : logLines().back().text);
+  }
+}
+
+// A scene, template or include that is a symbolic link out of the assets folder is refused; a
+// link that stays inside it is followed.
+TEST_F(LoaderFaultTest, SymbolicLinksOutOfTheAssetsAreRefused) {
+  write("outside_template.json", R"({"objects": [{"name": "Outsider"}]})");
+  write("assets/scenes/Inside.json", R"({"objects": [{"name": "Insider"}]})");
+  namespace fs = std::filesystem;
+  fs::create_symlink(root_ / "outside.json", root_ / "assets/scenes/Linked.json");
+  fs::create_symlink(root_ / "outside_template.json", root_ / "assets/templates/linked.json");
+  fs::create_symlink(root_ / "outside.json", root_ / "assets/scenes/linked_part.json");
+  fs::create_symlink(root_ / "assets/scenes/Inside.json", root_ / "assets/scenes/Alias.json");
+  write("assets/scenes/Includer.json", R"({"objects": [{"include": "linked_part.json"}]})");
+  write("assets/scenes/Placer.json", R"({"objects": [{"template": "linked"}]})");
+
+  for (const char* scene : {"Linked", "Includer", "Placer"}) {
+    SCOPED_TRACE(scene);
+    clearLog();
+    EXPECT_FALSE(engine().loadSceneNow(scene));
+    EXPECT_TRUE(logContains("the assets folder")) << logLines().back().text;
+    EXPECT_EQ(engine().findObject("Outsider"), nullptr);
+  }
+  EXPECT_EQ(engine().instantiate("linked", glm::vec3(0), glm::quat(1, 0, 0, 0)), nullptr);
+  EXPECT_TRUE(engine().loadSceneNow("Alias")) << logLines().back().text;
+  EXPECT_NE(engine().findObject("Insider"), nullptr);
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -49,6 +49,8 @@ TEST_F(StoreJournalTest, NewStoreKeepsAWriteAheadLog) {
   KeyValueStore store(dir.path());
   EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
   EXPECT_FALSE(logContains("write-ahead log"));
+  // Full syncing, so that a finished save also survives a power cut.
+  EXPECT_EQ(store.syncLevel(), 2);
 }
 
 // A store written by an earlier build, on the rollback journal, keeps its progress and is

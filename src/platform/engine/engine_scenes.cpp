@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/engine/asset_json.h"
+#include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
@@ -45,7 +46,9 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
   auto cached = templateCache_.find(name);
   if (cached == templateCache_.end()) {
     const std::string label = "templates/" + name + ".json";
-    auto document = readAssetJson(assetsDir_ / label, label, error);
+    const auto file = resolveAssetPath(assetsDir_, label, label, error);
+    if (!file) return nullptr;
+    auto document = readAssetJson(*file, label, error);
     if (!document) return nullptr;
     cached = templateCache_.emplace(name, std::move(*document)).first;
   }
@@ -78,7 +81,9 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
 
 std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& label,
                                                             std::string& error) {
-  return sceneFiles_.read(assetsDir_ / label, label, error);
+  const auto file = resolveAssetPath(assetsDir_, label, label, error);
+  if (!file) return nullptr;
+  return sceneFiles_.read(*file, label, error);
 }
 
 void requireTemplate(const Component& component, const std::string& name, const char* field,

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/engine/asset_json.h"
+#include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
+#include "platform/settings/build_settings.h"
 
 namespace sp {
 namespace {
@@ -24,11 +26,6 @@ std::vector<std::string> splitPath(const std::string& path) {
   return parts;
 }
 
-bool isUnder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  auto [end, rest] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return end == folder.end();
-}
-
 }  // namespace
 
 void Problems::add(std::string problem) {
@@ -44,6 +41,32 @@ std::string Problems::report() const {
   for (const auto& problem : list_) text += "\n  " + problem;
   if (dropped_ > 0) text += fmt::format("\n  ... and {} more", dropped_);
   return text;
+}
+
+// ---- limits
+
+SceneLimits SceneLimits::fromSettings() {
+  SceneLimits limits;
+  limits.maxObjects = static_cast<std::size_t>(
+      intSetting("scenes", "maxObjects", kDefaultMaxObjects, 1, kHighestMaxObjects));
+  limits.maxDepth = static_cast<std::size_t>(
+      intSetting("scenes", "maxIncludeDepth", kDefaultMaxDepth, 1, kHighestMaxDepth));
+  return limits;
+}
+
+std::string SceneLayout::chain(const std::string& next) const {
+  std::string text = files_.front().label;
+  for (const auto& step : expansion_) text += " -> " + step;
+  return text + " -> " + next;
+}
+
+bool SceneLayout::deeperThanAllowed(const std::string& from, const std::string& next) {
+  if (expansion_.size() < limits_.maxDepth) return false;
+  if (!overLimit_)
+    problems_.add(fmt::format("{}: includes and templates nest more than {} levels deep: {}", from,
+                              limits_.maxDepth, chain(next)));
+  overLimit_ = true;
+  return true;
 }
 
 // ---- building the tree
@@ -82,7 +105,10 @@ int SceneLayout::addTemplate(const std::string& name) {
 }
 
 void SceneLayout::addList(const nlohmann::json& list, int parent, int file, int scope) {
-  for (const auto& entry : list) addEntry(entry, parent, file, scope);
+  for (const auto& entry : list) {
+    if (overLimit_) return;
+    addEntry(entry, parent, file, scope);
+  }
 }
 
 void SceneLayout::addEntry(const nlohmann::json& entry, int parent, int file, int scope) {
@@ -114,6 +140,13 @@ void SceneLayout::addEntry(const nlohmann::json& entry, int parent, int file, in
 }
 
 int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, int scope) {
+  if (objects_.size() >= limits_.maxObjects) {
+    const auto& label = files_[static_cast<std::size_t>(file)].label;
+    problems_.add(fmt::format("{}: the scene would build more than {} objects (in {})", label,
+                              limits_.maxObjects,
+                              expansion_.empty() ? files_.front().label : chain(label)));
+    overLimit_ = true;
+  }
   Object object;
   object.entry = &entry;
   object.file = object.linkFile = file;
@@ -164,7 +197,7 @@ void SceneLayout::addInclude(const nlohmann::json& entry, int parent, int file, 
   const auto real = std::filesystem::weakly_canonical(assets / relative, ignored);
   const auto realAssets = std::filesystem::weakly_canonical(assets, ignored);
   if (asked.empty() || asked.has_root_path() || relative.empty() || *relative.begin() == ".." ||
-      !isUnder(realAssets, real)) {
+      !isInsideFolder(realAssets, real)) {
     problems_.add(fmt::format("{}: include \"{}\" leaves the assets folder", from.label,
                               asked.generic_string()));
     return;
@@ -177,18 +210,27 @@ void SceneLayout::addInclude(const nlohmann::json& entry, int parent, int file, 
     problems_.add(fmt::format("{}: include cycle: {} -> {}", from.label, chain, label));
     return;
   }
-  std::string error;
-  auto document = engine_.sceneDocument(label, error);
+  if (deeperThanAllowed(from.label, label)) return;
+  // Each file is read once per load, however often it is included.
+  auto& document = includedDocuments_[label];
   if (!document) {
-    problems_.add(fmt::format("{}: include \"{}\": {}", from.label, asked.generic_string(), error));
-    return;
+    std::string error;
+    document = engine_.sceneDocument(label, error);
+    if (!document) {
+      includedDocuments_.erase(label);
+      problems_.add(
+          fmt::format("{}: include \"{}\": {}", from.label, asked.generic_string(), error));
+      return;
+    }
   }
-  if (!checkObjectList(*document, label)) return;
-  const auto& kept = *documents_.emplace_back(std::move(document));
+  const nlohmann::json& kept = *document;
+  if (!checkObjectList(kept, label)) return;
   const int included = newFile(label, relative.parent_path());
   const std::size_t first = objects_.size();
   includeStack_.push_back(label);
+  expansion_.push_back(label);
   addList(kept["objects"], -1, included, scope);
+  expansion_.pop_back();
   includeStack_.pop_back();
   linkParents(included, first);
   // The file's top objects stand where the include does.
@@ -208,19 +250,22 @@ int SceneLayout::addInstance(const std::string& name, const nlohmann::json* plac
     problems_.add(fmt::format("{}: template \"{}\" places itself", placingLabel, name));
     return -1;
   }
+  const std::string label = "templates/" + name + ".json";
+  if (deeperThanAllowed(placingLabel, label)) return -1;
   std::string error;
   const nlohmann::json* document = engine_.templateDocument(name, error);
   if (!document) {
     problems_.add(fmt::format("{}: template \"{}\": {}", placingLabel, name, error));
     return -1;
   }
-  const std::string label = "templates/" + name + ".json";
   if (!checkObjectList(*document, label)) return -1;
   const int templateFile = newFile(label, "templates");
   const int instanceScope = newScope();
   const std::size_t first = objects_.size();
   templateStack_.push_back(name);
+  expansion_.push_back(label);
   addList((*document)["objects"], -1, templateFile, instanceScope);
+  expansion_.pop_back();
   templateStack_.pop_back();
   linkParents(templateFile, first);
   std::vector<int> roots;

@@ -14,6 +14,19 @@ namespace sp {
 
 class Engine;
 
+// How big a scene may grow as its includes and templates expand: past either limit the load is
+// refused (settings "scenes" / "maxObjects" and "maxIncludeDepth").
+struct SceneLimits {
+  static constexpr std::int64_t kDefaultMaxObjects = 200000;
+  static constexpr std::int64_t kHighestMaxObjects = 10000000;
+  static constexpr std::int64_t kDefaultMaxDepth = 64;
+  static constexpr std::int64_t kHighestMaxDepth = 1000;
+  std::size_t maxObjects = kDefaultMaxObjects;
+  std::size_t maxDepth = kDefaultMaxDepth;  // includes and templates, counted together
+
+  static SceneLimits fromSettings();
+};
+
 // The problems found in one scene or template build, every one of them, up to a limit.
 class Problems {
  public:
@@ -98,6 +111,10 @@ class SceneLayout {
   int newFile(std::string label, std::filesystem::path folder);
   int newScope();
   std::vector<int> childrenNamed(int object, const std::string& name) const;
+  // "scene -> include -> template -> next", for messages.
+  std::string chain(const std::string& next) const;
+  // Whether expanding `next` would pass the depth limit (the problem is added once).
+  bool deeperThanAllowed(const std::string& from, const std::string& next);
 
   Engine& engine_;
   Problems& problems_;
@@ -105,10 +122,14 @@ class SceneLayout {
   std::vector<File> files_;
   std::vector<std::vector<std::pair<int, std::string>>> scopeRoots_;
   std::vector<Override> overrides_;
-  // Included files, kept alive for the entries above.
-  std::vector<std::shared_ptr<const nlohmann::json>> documents_;
+  // Included files by label, read once per load and kept alive for the entries above.
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> includedDocuments_;
   std::vector<std::string> includeStack_;
   std::vector<std::string> templateStack_;
+  // The includes and templates being expanded, outermost first, for messages and the depth limit.
+  std::vector<std::string> expansion_;
+  SceneLimits limits_ = SceneLimits::fromSettings();
+  bool overLimit_ = false;  // a limit was passed: nothing more is added
 };
 
 }  // namespace sp

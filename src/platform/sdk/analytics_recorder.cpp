@@ -11,6 +11,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/settings/build_settings.h"
+#include "platform/store/data_files.h"
 
 namespace sp {
 namespace {
@@ -226,17 +227,20 @@ void AnalyticsRecorder::flush() {
   std::size_t dropped = std::exchange(droppedPending_, 0);
   if (initialized_ && (!pending_.empty() || (outboxLines_ && *outboxLines_ > limit_))) {
     const auto file = outboxFile();
+    std::string problem;
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (!outboxLines_) outboxLines_ = countLines(file);
-
-    // The first new record must not be glued onto a line that an earlier write left unfinished.
-    std::string text = endsMidLine(file) ? "\n" : "";
-    for (const auto& record : pending_) text += toJsonLine(record) + '\n';
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << text;
-    out.flush();
-    if (!out) {
+    const bool linked = std::filesystem::is_symlink(file, ec);
+    if (linked) problem = file.string() + " is a symbolic link; it is not followed";
+    bool written = !linked && makePrivateFolders(file.parent_path(), problem);
+    if (written) {
+      if (!outboxLines_) outboxLines_ = countLines(file);
+      // The first new record must not be glued onto a line that an earlier write left unfinished.
+      std::string text = endsMidLine(file) ? "\n" : "";
+      for (const auto& record : pending_) text += toJsonLine(record) + '\n';
+      written = writeDataFile(file, text, /*append=*/true, problem);
+    }
+    if (!written) {
+      logError("Analytics: {}", problem);
       logError("Analytics: cannot write the outbox {}; {} records kept for the next try",
                file.string(), pending_.size());
     } else {
@@ -262,11 +266,11 @@ std::optional<std::size_t> AnalyticsRecorder::rewriteKeepingNewest(std::size_t k
   auto temp = file;
   temp += ".tmp";
   {
-    std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-    for (std::size_t i = skip; i < lines.size(); ++i) out << lines[i] << '\n';
-    out.flush();
-    if (!out) {
-      logError("Analytics: cannot rewrite the outbox {}", file.string());
+    std::string text;
+    for (std::size_t i = skip; i < lines.size(); ++i) text += lines[i] + '\n';
+    std::string problem;
+    if (!writeDataFile(temp, text, /*append=*/false, problem)) {
+      logError("Analytics: cannot rewrite the outbox {}: {}", file.string(), problem);
       return std::nullopt;
     }
   }

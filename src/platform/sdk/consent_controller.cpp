@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
 #include "platform/sdk/ad_simulation.h"
 #include "platform/sdk/sdk_main_thread.h"
+#include "platform/store/data_files.h"
 
 namespace sp {
 namespace {
@@ -36,15 +35,18 @@ std::filesystem::path ConsentController::consentFile() const {
 }
 
 void ConsentController::onCreated() {
-  std::ifstream in(consentFile());
-  if (!in) return;  // nothing settled yet
-  try {
-    const auto stored = nlohmann::json::parse(in);
+  std::string problem;
+  const auto text = readDataFile(consentFile(), problem);
+  if (!text) {
+    if (!problem.empty()) logError("Consent: {}; consent will be gathered again", problem);
+    return;  // nothing settled yet
+  }
+  const auto stored = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (stored.is_object()) {
     if (const auto status = statusFromText(stored.value("status", std::string()))) {
       status_ = *status;
       return;
     }
-  } catch (const nlohmann::json::exception&) {
   }
   logError("Consent: {} is unreadable; consent will be gathered again", consentFile().string());
 }
@@ -52,11 +54,11 @@ void ConsentController::onCreated() {
 void ConsentController::remember(ConsentStatus status) {
   status_ = status;
   const auto file = consentFile();
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  std::ofstream out(file, std::ios::trunc);
-  out << nlohmann::json{{"status", toText(status)}}.dump() << "\n";
-  if (!out) logError("Consent: the answer could not be remembered in {}", file.string());
+  std::string problem;
+  const std::string text = nlohmann::json{{"status", toText(status)}}.dump() + "\n";
+  if (!makePrivateFolders(file.parent_path(), problem) ||
+      !writeDataFile(file, text, /*append=*/false, problem))
+    logError("Consent: the answer could not be remembered: {}", problem);
 }
 
 void ConsentController::GatherConsent(Completion done) {

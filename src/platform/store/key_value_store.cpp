@@ -1,6 +1,7 @@
 #include "platform/store/key_value_store.h"
 
 #include "platform/engine/log.h"
+#include "platform/store/data_files.h"
 
 #include <date/date.h>
 #include <sqlite3.h>
@@ -227,15 +228,15 @@ std::optional<std::string> KeyValueStore::applyPending() {
 
 bool KeyValueStore::openDatabase(bool load) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    if (ec) {
-      logError("Key-value store: cannot create the data folder {}: {}", dir_.string(),
-               ec.message());
+    std::string folderProblem;
+    if (!makePrivateFolders(dir_, folderProblem)) {
+      logError("Key-value store: cannot create the data folder: {}", folderProblem);
       return false;
     }
+    // A store file that is a symbolic link is refused, not followed.
     int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       logError("Key-value store: cannot open {}: {}", file_.string(),
                db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -393,10 +394,18 @@ void KeyValueStore::useWriteAheadLog() {
              now.empty() ? "its old" : now);
     return;
   }
-  // With the log, a commit is in the operating system's hands once it returns, where a killed
-  // process cannot take it back; only the checkpoints that fold the log into the file wait for
-  // the disk.
-  sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // Full syncing: each commit waits until the log is on the disk, so a save reported done
+  // survives a power cut as well as a killed process. Saves come a few times a mission, never
+  // once a frame, so the wait costs nothing a player sees.
+  sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+}
+
+int KeyValueStore::syncLevel() const {
+  if (db_ == nullptr) return -1;
+  int rc = SQLITE_OK;
+  Statement level = prepare(db_, "PRAGMA synchronous", rc);
+  if (rc != SQLITE_OK || sqlite3_step(level.get()) != SQLITE_ROW) return -1;
+  return sqlite3_column_int(level.get(), 0);
 }
 
 KeyValueStore::Check KeyValueStore::prepareSaveStatements(std::string& problem) {

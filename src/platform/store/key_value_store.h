@@ -25,9 +25,9 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 // Integers, floats and texts under text keys. Every value lives in memory (all keys are loaded
 // when the store opens); writes and deletes change memory at once and reach the SQLite file only
 // on save(), all in one transaction. A key holds one type at a time.
-// The file is kept in write-ahead-log mode with normal syncing (a file made in another journal
-// mode is switched when it opens): a finished save survives the process being killed at any
-// moment; a power cut may take back the last saves but never leaves a mixture of two.
+// The file is kept in write-ahead-log mode with full syncing (a file made in another journal
+// mode is switched when it opens): a finished save survives the process being killed and a
+// power cut at any moment, and a save cut short leaves the one before it whole.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "store.sqlite3";
@@ -62,6 +62,8 @@ class KeyValueStore {
   void addSaveListener(std::function<void()> listener);
 
   const std::filesystem::path& file() const { return file_; }
+  // SQLite's synchronous level of the open file (2 is FULL), or -1 when no file is open.
+  int syncLevel() const;
 
   using Value = std::variant<int, float, std::string>;
   // Every key with its value as held now (saved or not), in key order.
