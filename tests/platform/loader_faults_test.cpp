@@ -205,5 +205,23 @@ TEST_F(LoaderFaultTest, SymbolicLinksOutOfTheAssetsAreRefused) {
   EXPECT_NE(engine().findObject("Insider"), nullptr);
 }
 
+// An id past 64 signed bits is refused, not read as another number; a parse error that quotes
+// bytes which are not UTF-8 writes them escaped.
+TEST_F(LoaderFaultTest, IdsOutOfRangeAndBrokenBytesAreReportedPlainly) {
+  write("assets/scenes/BigId.json",
+        R"({"objects": [{"name": "a", "id": 18446744073709551615}, {"name": "b", "parent": -1}]})");
+  EXPECT_FALSE(engine().loadSceneNow("BigId"));
+  EXPECT_TRUE(logContains("object 18446744073709551615 (\"a\"), field id: expected an integer id"))
+      << logLines().back().text;
+  EXPECT_TRUE(logContains("field parent: no object with id -1"));
+
+  clearLog();
+  write("assets/scenes/Bytes.json", "{\"objects\": [\xff\xfe]}");
+  EXPECT_FALSE(engine().loadSceneNow("Bytes"));
+  EXPECT_TRUE(logContains("not valid JSON"));
+  EXPECT_TRUE(logContains("\\xFF"));
+  for (const auto& line : logLines()) EXPECT_EQ(line.text.find('\xff'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -30,6 +30,10 @@ bool jsonDeeperThan(const nlohmann::json& value, int limit);
 
 // The start of a value as JSON text, cut after about `maxChars` characters ("..." marks the
 // cut), for error messages that quote what they refuse.
+// `text` with every byte that is not part of valid UTF-8 written as \xNN, so that a message
+// quoting a broken file stays readable text.
+std::string escapeInvalidUtf8(std::string_view text);
+
 std::string jsonExcerpt(const nlohmann::json& value, std::size_t maxChars = 60);
 
 // A template or scene name: a plain file name without folders, "..", a leading dot or a root.

@@ -64,8 +64,8 @@ void SceneBuilder::buildObject(int index) {
   if (laidOut.placement) sources.emplace_back(laidOut.placement, laidOut.linkFile);
   for (const auto& [entry, file] : sources) {
     auto where = [&, entry = entry, file = file] { return layout_.where(index, file, *entry); };
-    if (entry->contains("id") && (*entry)["id"].is_number_integer())
-      object->fileId_ = (*entry)["id"].get<std::int64_t>();
+    if (entry->contains("id"))
+      if (const auto id = objectId((*entry)["id"])) object->fileId_ = *id;
     if (entry->contains("tag")) {
       if ((*entry)["tag"].is_string())
         object->setTag((*entry)["tag"].get<std::string>());

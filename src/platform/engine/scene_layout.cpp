@@ -172,14 +172,24 @@ void SceneLayout::readEntryHead(const nlohmann::json& entry, int object, int fil
                               where(object, file, entry)));
 }
 
+std::optional<std::int64_t> objectId(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+    return std::nullopt;
+  return value.get<std::int64_t>();
+}
+
 void SceneLayout::registerId(const nlohmann::json& entry, int object, int file) {
   if (!entry.contains("id")) return;
-  if (!entry["id"].is_number_integer()) {
-    problems_.add(fmt::format("{}, field id: expected an integer id", where(object, file, entry)));
+  const auto id = objectId(entry["id"]);
+  if (!id) {
+    problems_.add(fmt::format("{}, field id: expected an integer id from {} to {}",
+                              where(object, file, entry), INT64_MIN, INT64_MAX));
     return;
   }
   auto& ids = files_[static_cast<std::size_t>(file)].ids;
-  if (!ids.emplace(entry["id"].get<std::int64_t>(), object).second)
+  if (!ids.emplace(*id, object).second)
     problems_.add(fmt::format("{}, field id: the id is used twice", where(object, file, entry)));
 }
 
@@ -306,12 +316,13 @@ void SceneLayout::linkParents(int file, std::size_t first) {
     if (object.linkFile != file || object.parent >= 0) continue;
     const nlohmann::json& entry = object.placement ? *object.placement : *object.entry;
     if (!entry.contains("parent") || entry["parent"].is_null()) continue;
-    if (!entry["parent"].is_number_integer()) {
+    const auto parentId = objectId(entry["parent"]);
+    if (!parentId) {
       problems_.add(fmt::format("{}, field parent: expected an object id",
                                 where(static_cast<int>(i), file, entry)));
       continue;
     }
-    auto it = ids.find(entry["parent"].get<std::int64_t>());
+    auto it = ids.find(*parentId);
     if (it == ids.end()) {
       problems_.add(fmt::format("{}, field parent: no object with id {}",
                                 where(static_cast<int>(i), file, entry),
@@ -371,7 +382,8 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
                          std::string& error) const {
   if (ref.is_number_integer()) {
     const auto& ids = files_[static_cast<std::size_t>(file)].ids;
-    auto it = ids.find(ref.get<std::int64_t>());
+    const auto id = objectId(ref);
+    auto it = id ? ids.find(*id) : ids.end();
     if (it != ids.end()) return it->second;
     error = fmt::format("no object with id {}", jsonExcerpt(ref));
     return -1;

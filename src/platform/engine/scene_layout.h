@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace sp {
 
 class Engine;
+
+// An object id as a file writes it: a whole number within 64 signed bits, else nothing.
+std::optional<std::int64_t> objectId(const nlohmann::json& value);
 
 // How big a scene may grow as its includes and templates expand: past either limit the load is
 // refused (settings "scenes" / "maxObjects" and "maxIncludeDepth").
