@@ -64,10 +64,14 @@ std::string stateText(Engine& engine) {
   return text;
 }
 
-std::uint64_t stateHash(Engine& engine) {
+std::uint64_t fnv1a(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : stateText(engine)) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
   return hash;
+}
+
+std::uint64_t stateHash(Engine& engine) {
+  return fnv1a(stateText(engine));
 }
 
 }  // namespace sp::replay
