@@ -17,8 +17,8 @@
 namespace sp::replay {
 namespace {
 
-// A tenth of a millimetre and of a thousandth of a quaternion's unit: fine enough to see a
-// change of steering within a frame or two, coarse enough to be the same however it was summed.
+// Positions to a tenth of a millimetre, rotations to 0.0001 of a quaternion component: fine
+// enough to see a change of steering within a frame or two.
 std::string poseText(const Component& component) {
   const Transform& at = component.transform();
   const glm::vec3 p = at.position();
@@ -70,11 +70,7 @@ std::uint64_t soldierHealth(Engine& engine) {
 
 std::uint64_t missionState(Engine& engine) {
   std::string text = fmt::format("time scale {}\n", engine.time().timeScale);
-  for (const auto& [name, type] : Registry::instance().all()) {
-    if (!type.isStatic) continue;
-    for (const FieldDesc& field : type.fields)
-      text += fmt::format("{}.{} {}\n", name, field.name, field.get(nullptr).describe());
-  }
+  text += staticFieldsText();
   for (const Timer* timer : engine.findObjectsOfType<Timer>())
     text += fmt::format("countdown {:.4f} {}\n", timer->timeLeft, timer->stop);
   return fnv1a(text);

@@ -37,6 +37,16 @@ void addAds(std::string& text, const char* network, const AdRecord& record) {
 
 }  // namespace
 
+std::string staticFieldsText() {
+  std::string text;
+  for (const auto& [name, type] : Registry::instance().all()) {
+    if (!type.isStatic) continue;
+    for (const FieldDesc& field : type.fields)
+      text += fmt::format("{}.{} {}\n", name, field.name, field.get(nullptr).describe());
+  }
+  return text;
+}
+
 std::string stateText(Engine& engine) {
   const Time& time = engine.time();
   std::string text =
@@ -44,11 +54,7 @@ std::string stateText(Engine& engine) {
                   time.frameCount, time.gameTime, time.timeScale);
   for (const auto& [key, value] : engine.store().entries())
     text += fmt::format("store {:?} {}\n", key, storedText(value));
-  for (const auto& [name, type] : Registry::instance().all()) {
-    if (!type.isStatic) continue;
-    for (const FieldDesc& field : type.fields)
-      text += fmt::format("{}.{} {}\n", name, field.name, field.get(nullptr).describe());
-  }
+  text += staticFieldsText();
   if (const auto* primary = engine.findSystem<PrimaryAdNetwork>())
     addAds(text, "primary", primary->record());
   if (const auto* secondary = engine.findSystem<SecondaryAdNetwork>())

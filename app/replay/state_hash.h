@@ -10,6 +10,9 @@ class Engine;
 
 namespace sp::replay {
 
+// Every static field of the game's static classes, one "Class.field value" a line.
+std::string staticFieldsText();
+
 // The state a run ended in, as text: the scene, the clocks, every stored setting, every static
 // field of the game's static classes, what the ad networks were asked and showed, and each
 // visible object's position and label text. Two runs that end alike give the same text.
