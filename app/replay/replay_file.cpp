@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -74,6 +75,17 @@ ordered eventJson(const InputEvent& event) {
       event.kind == InputKind::Slide)
     line["value"] = event.value;
   return line;
+}
+
+std::string hexText(std::uint64_t hash) {
+  return fmt::format("{:016x}", hash);
+}
+
+ordered checkpointJson(const Checkpoint& checkpoint) {
+  ordered digest = {{"time", checkpoint.gameTime}, {"scene", checkpoint.scene}};
+  for (const HashedPart& part : kHashedParts) digest[part.key] = hexText(checkpoint.*part.member);
+  digest["coins"] = checkpoint.coins;
+  return {{"frame", checkpoint.frame}, {"checkpoint", digest}};
 }
 
 // ---- reading: each reader returns an error text, empty when the value was taken
@@ -158,9 +170,9 @@ std::string readHeader(const json& line, ReplayHeader& header) {
     return "this is not a replay: its first line has no \"replay\" version";
   if (auto e = readInteger(line, "replay", 0, std::numeric_limits<int>::max(), version); !e.empty())
     return e;
-  if (version != kReplayVersion)
-    return fmt::format("replay version {} cannot be read (this game reads version {})", version,
-                       kReplayVersion);
+  if (version < kOldestReplayVersion || version > kReplayVersion)
+    return fmt::format("replay version {} cannot be read (this game reads versions {} to {})",
+                       version, kOldestReplayVersion, kReplayVersion);
   if (auto e = readText(line, "source", header.source); !e.empty()) return e;
   const json* seed = nullptr;
   if (auto e = member(line, "seed", seed); !e.empty()) return e;
@@ -281,23 +293,55 @@ std::string readEvent(const json& line, std::int64_t lastFrame, InputEvent& even
   return {};
 }
 
+std::string readHash(const json& object, const char* name, std::uint64_t& out) {
+  std::string hash;
+  if (auto e = readText(object, name, hash); !e.empty()) return e;
+  if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return fmt::format("\"{}\" must be 16 hexadecimal digits", name);
+  out = std::stoull(hash, nullptr, 16);
+  return {};
+}
+
+// A checkpoint is taken after a frame has run, so never at frame 0.
+std::string readCheckpoint(const json& line, std::int64_t lastFrame, Checkpoint& checkpoint) {
+  if (auto e = readInteger(line, "frame", std::max<std::int64_t>(lastFrame, 1), kMaxFrames,
+                           checkpoint.frame);
+      !e.empty())
+    return e;
+  const json& digest = line["checkpoint"];
+  if (!digest.is_object()) return "\"checkpoint\" must be an object";
+  const json* time = nullptr;
+  if (auto e = member(digest, "time", time); !e.empty()) return e;
+  if (!time->is_number() || !std::isfinite(time->get<double>()) || time->get<double>() < 0)
+    return "\"time\" must be a number of seconds from 0";
+  checkpoint.gameTime = time->get<double>();
+  if (auto e = readText(digest, "scene", checkpoint.scene); !e.empty()) return e;
+  for (const HashedPart& part : kHashedParts)
+    if (auto e = readHash(digest, part.key, checkpoint.*part.member); !e.empty()) return e;
+  return readInteger(digest, "coins", std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max(), checkpoint.coins);
+}
+
 std::string readEnd(const json& end, std::int64_t lastFrame, Replay& replay) {
   if (!end.is_object()) return "\"end\" must be an object with \"frames\" and \"hash\"";
   if (auto e = readInteger(end, "frames", lastFrame, kMaxFrames, replay.frames); !e.empty())
     return lastFrame > 0 ? e + " (not before the last input)" : e;
-  std::string hash;
-  if (auto e = readText(end, "hash", hash); !e.empty()) return e;
-  if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
-    return "\"hash\" must be 16 hexadecimal digits";
-  replay.hash = std::stoull(hash, nullptr, 16);
-  return {};
+  return readHash(end, "hash", replay.hash);
 }
 
 }  // namespace
 
 void writeReplay(const Replay& replay, std::ostream& out) {
   out << dumpLine(headerJson(replay.header)) << '\n';
-  for (const InputEvent& event : replay.events) out << dumpLine(eventJson(event)) << '\n';
+  // In frame order; a checkpoint comes before the inputs fed after the same frame.
+  auto checkpoint = replay.checkpoints.begin();
+  for (const InputEvent& event : replay.events) {
+    for (; checkpoint != replay.checkpoints.end() && checkpoint->frame <= event.frame; ++checkpoint)
+      out << dumpLine(checkpointJson(*checkpoint)) << '\n';
+    out << dumpLine(eventJson(event)) << '\n';
+  }
+  for (; checkpoint != replay.checkpoints.end(); ++checkpoint)
+    out << dumpLine(checkpointJson(*checkpoint)) << '\n';
   out << dumpLine(
              {{"end", {{"frames", replay.frames}, {"hash", fmt::format("{:016x}", replay.hash)}}}})
       << '\n';
@@ -324,7 +368,15 @@ ReadResult readReplay(std::istream& in) {
       headerRead = true;
       continue;
     }
-    const std::int64_t lastFrame = replay.events.empty() ? 0 : replay.events.back().frame;
+    const std::int64_t lastFrame =
+        std::max(replay.events.empty() ? 0 : replay.events.back().frame,
+                 replay.checkpoints.empty() ? 0 : replay.checkpoints.back().frame);
+    if (line.contains("checkpoint")) {
+      Checkpoint checkpoint;
+      if (auto e = readCheckpoint(line, lastFrame, checkpoint); !e.empty()) return fail(e);
+      replay.checkpoints.push_back(std::move(checkpoint));
+      continue;
+    }
     if (const auto end = line.find("end"); end != line.end()) {
       if (auto e = readEnd(*end, lastFrame, replay); !e.empty()) return fail(e);
       ended = true;

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/checkpoint.h"
 #include "app/replay/input_event.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/store/key_value_store.h"
 
 namespace sp::replay {
 
-inline constexpr int kReplayVersion = 1;
+inline constexpr int kReplayVersion = 2;
+// Version 1 files have no checkpoints; they still replay, checked by their final hash alone.
+inline constexpr int kOldestReplayVersion = 1;
 // A longer run is refused: at 60 frames a second this is more than two weeks of play.
 inline constexpr std::int64_t kMaxFrames = 100'000'000;
 // The real seconds a headless frame may advance.
@@ -45,9 +48,10 @@ struct ReplayHeader {
 
 struct Replay {
   ReplayHeader header;
-  std::vector<InputEvent> events;  // in the order they were fed, frames never going back
-  std::int64_t frames = 0;         // frames the run lasted
-  std::uint64_t hash = 0;          // the state hash it ended with
+  std::vector<InputEvent> events;       // in the order they were fed, frames never going back
+  std::vector<Checkpoint> checkpoints;  // in the order they were taken
+  std::int64_t frames = 0;              // frames the run lasted
+  std::uint64_t hash = 0;               // the state hash it ended with
 };
 
 void writeReplay(const Replay& replay, std::ostream& out);

@@ -5,12 +5,14 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <system_error>
 #include <utility>
 
 #include "app/ad_faults.h"
 #include "app/game_start.h"
+#include "app/replay/checkpoint.h"
 #include "app/replay/state_hash.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -65,10 +67,21 @@ class ReplayData {
   std::filesystem::path dir_;
 };
 
+// Tells the recording of an engine's run that a frame has ended, however the frames are run.
+class FrameEndWatch : public EngineSystem {
+ public:
+  explicit FrameEndWatch(Engine& /*engine*/) {}
+  std::function<void()> afterFrame;
+  void frameEnd() override {
+    if (afterFrame) afterFrame();
+  }
+};
+
 }  // namespace
 
 Recording::Recording(Engine& engine, InputRecorder& input, ReplayHeader settings)
     : engine_(engine), input_(input), header_(std::move(settings)) {
+  engine.system<FrameEndWatch>().afterFrame = [this] { frameEnded(); };
   WallClock& clock = engine.wallClock();
   header_.clock = clock.now();
   clock.set(header_.clock);
@@ -78,10 +91,22 @@ Recording::Recording(Engine& engine, InputRecorder& input, ReplayHeader settings
   input_.startRecording();
 }
 
+Recording::~Recording() {
+  engine_.system<FrameEndWatch>().afterFrame = nullptr;
+}
+
+void Recording::frameEnded() {
+  const Time& time = engine_.time();
+  if (!schedule_.due(time)) return;
+  checkpoints_.push_back(takeCheckpoint(engine_));
+  schedule_.taken(time);
+}
+
 std::string Recording::save(const std::filesystem::path& file, std::uint64_t hash) const {
   Replay replay;
   replay.header = header_;
   replay.events = input_.events();
+  replay.checkpoints = checkpoints_;
   replay.frames = engine_.time().frameCount;
   replay.hash = hash;
   std::filesystem::path partial = file;
@@ -139,15 +164,29 @@ PlayResult playReplay(const Replay& replay, const PlayOptions& options) {
                         event.name.empty() ? "" : " ", event.name, refused));
     }
   };
+  std::size_t nextCheckpoint = 0;
+  // Compares the checkpoints recorded after this frame; false at the first that differs.
+  const auto sameAsRecorded = [&] {
+    for (; nextCheckpoint < replay.checkpoints.size() &&
+           replay.checkpoints[nextCheckpoint].frame <= engine.time().frameCount;
+         ++nextCheckpoint) {
+      const Checkpoint& recorded = replay.checkpoints[nextCheckpoint];
+      auto parts = differingParts(recorded, takeCheckpoint(engine));
+      if (parts.empty()) continue;
+      result.divergence = Divergence{recorded, std::move(parts)};
+      return false;
+    }
+    return true;
+  };
   bool stopped = false;
   while (engine.time().frameCount < replay.frames && !stopped) {
     feedUpTo(engine.time().frameCount);
     engine.runFrame();
-    stopped = options.afterFrame && !options.afterFrame(engine);
+    stopped = !sameAsRecorded() || (options.afterFrame && !options.afterFrame(engine));
   }
   if (!stopped) feedUpTo(replay.frames);  // what was fed after the last frame, before the end
-  result.hash = stateHash(engine);
   result.frames = engine.time().frameCount;
+  if (!result.divergence) result.hash = stateHash(engine);
   engine.quit();
   return result;
 }
@@ -171,6 +210,13 @@ int runReplay(const std::filesystem::path& file, const PlayOptions& options, std
   }
   for (const std::string& divergence : played.divergences)
     out << fmt::format("{}: not as recorded: {}\n", file.string(), divergence);
+  if (const auto& divergence = played.divergence) {
+    const Checkpoint& at = divergence->recorded;
+    out << fmt::format("{}: goes elsewhere at frame {} (game time {:.3f} s, scene \"{}\"): {}\n",
+                       file.string(), at.frame, at.gameTime, at.scene,
+                       fmt::join(divergence->parts, ", "));
+    return 1;
+  }
   const bool same = played.hash == replay.hash;
   out << fmt::format("{}: {} frames, final state hash {:016x}, recorded {:016x}: {}\n",
                      file.string(), played.frames, played.hash, replay.hash,

@@ -37,6 +37,16 @@ void addAds(std::string& text, const char* network, const AdRecord& record) {
 
 }  // namespace
 
+std::string staticFieldsText() {
+  std::string text;
+  for (const auto& [name, type] : Registry::instance().all()) {
+    if (!type.isStatic) continue;
+    for (const FieldDesc& field : type.fields)
+      text += fmt::format("{}.{} {}\n", name, field.name, field.get(nullptr).describe());
+  }
+  return text;
+}
+
 std::string stateText(Engine& engine) {
   const Time& time = engine.time();
   std::string text =
@@ -44,11 +54,7 @@ std::string stateText(Engine& engine) {
                   time.frameCount, time.gameTime, time.timeScale);
   for (const auto& [key, value] : engine.store().entries())
     text += fmt::format("store {:?} {}\n", key, storedText(value));
-  for (const auto& [name, type] : Registry::instance().all()) {
-    if (!type.isStatic) continue;
-    for (const FieldDesc& field : type.fields)
-      text += fmt::format("{}.{} {}\n", name, field.name, field.get(nullptr).describe());
-  }
+  text += staticFieldsText();
   if (const auto* primary = engine.findSystem<PrimaryAdNetwork>())
     addAds(text, "primary", primary->record());
   if (const auto* secondary = engine.findSystem<SecondaryAdNetwork>())
@@ -64,10 +70,14 @@ std::string stateText(Engine& engine) {
   return text;
 }
 
-std::uint64_t stateHash(Engine& engine) {
+std::uint64_t fnv1a(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : stateText(engine)) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
   return hash;
+}
+
+std::uint64_t stateHash(Engine& engine) {
+  return fnv1a(stateText(engine));
 }
 
 }  // namespace sp::replay

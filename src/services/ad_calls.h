@@ -140,8 +140,17 @@ class AdCalls : public Component,
   void afterPrimaryStart();
   std::shared_ptr<PrimaryBannerView> requestBanner(const std::string& unit, AdPosition position);
   Routine delayedStart();
+  void showPrimaryRewarded();
+  void reloadSpentRewarded();
+  // Answers the latest rewarded request once: a later report for it finds nothing to run.
+  void answerRewardedRequest(bool earned);
 
   bool duplicate_ = false;
+  int rewardedLoadsUnderWay_ = 0;
+  // A rewarded video of either network is on screen: a request made meanwhile waits for that
+  // video's outcome.
+  bool primaryRewardedShowing_ = false;
+  bool secondaryRewardedShowing_ = false;
 };
 
 }  // namespace sp

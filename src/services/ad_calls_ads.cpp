@@ -1,6 +1,7 @@
 // The ad manager's ad kinds: app-open, interstitial, banners, medium rectangle, rewarded, and the
 // secondary network's placements.
 #include <exception>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -33,11 +34,6 @@ std::optional<std::string> loadFailure(const std::shared_ptr<Ad>& ad,
   if (error) return error->message;
   if (!ad) return std::string("no ad");
   return std::nullopt;
-}
-
-// Runs a copy: the action may start a new request that replaces the one it was stored as.
-void run(const std::function<void()>& action) {
-  if (std::function<void()> copy = action) copy();
 }
 
 }  // namespace
@@ -200,14 +196,18 @@ void AdCalls::ShowBanner() {
 // ---- rewarded ad
 
 void AdCalls::CreateAndLoadRewardedAd() {
+  // A dropped ad reports nothing more, so a video of it that was showing is over.
+  if (rewardedAd) primaryRewardedShowing_ = false;
   dropHeld(rewardedAd);
   logInfo("Loading the rewarded ad.");
   const Handle<AdCalls> self(this);
+  ++rewardedLoadsUnderWay_;
   primary().LoadRewardedAd(
       Primary_Rewarded_Android, PrimaryAdRequest{},
       [self](std::shared_ptr<PrimaryRewardedAd> ad, const std::optional<PrimaryAdError>& error) {
         AdCalls* ads = self.get();
         if (!ads) return;
+        if (ads->rewardedLoadsUnderWay_ > 0) --ads->rewardedLoadsUnderWay_;
         if (const auto failure = loadFailure(ad, error)) {
           logError("Rewarded ad failed to load an ad with error : {}", *failure);
           ads->isRewardedAdLoaded = false;
@@ -215,8 +215,20 @@ void AdCalls::CreateAndLoadRewardedAd() {
         }
         logInfo("Rewarded ad loaded with response : {}", ad->GetResponseInfo());
         ad->OnAdFullScreenContentClosed = [self] {
-          if (AdCalls* owner = self.get()) owner->CreateAndLoadRewardedAd();
+          if (AdCalls* owner = self.get()) {
+            owner->primaryRewardedShowing_ = false;
+            owner->CreateAndLoadRewardedAd();
+          }
           logInfo("Rewarded ad full screen content closed.");
+        };
+        ad->OnAdFullScreenContentFailed = [self](const PrimaryAdError& failure) {
+          logError("Rewarded ad failed to open full screen content with error : {}",
+                   failure.message);
+          AdCalls* owner = self.get();
+          if (!owner) return;
+          owner->primaryRewardedShowing_ = false;
+          owner->answerRewardedRequest(false);
+          owner->reloadSpentRewarded();
         };
         ads->rewardedAd = std::move(ad);
         ads->isRewardedAdLoaded = true;
@@ -224,34 +236,60 @@ void AdCalls::CreateAndLoadRewardedAd() {
 }
 
 void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {
-  successAction = Success;
-  failAction = Fail;
+  successAction = std::move(Success);
+  failAction = std::move(Fail);
   logInfo("Adcall Show Rewarded Video Called");
-  guarded("ShowRewardedAd", [this, &Fail] {
+  if (primaryRewardedShowing_ || secondaryRewardedShowing_) {
+    logInfo("A rewarded video is showing; its outcome answers this request.");
+    return;
+  }
+  try {
     if (!isRewardedAdLoaded) {
       if (secondary().IsInitialized()) {
+        secondaryRewardedShowing_ = true;
         secondary().Show(myRewPlacementId, listener<SecondaryShowListener>());
       } else {
-        run(Fail);
+        answerRewardedRequest(false);
         CreateAndLoadRewardedAd();
       }
       return;
     }
     if (rewardedAd && rewardedAd->CanShowAd()) {
-      const Handle<AdCalls> self(this);
-      rewardedAd->Show([self](const PrimaryReward&) {
-        AdCalls* ads = self.get();
-        if (!ads) return;
-        run(ads->successAction);
-        logInfo("Rewarded Ad Reward Given");
-      });
+      showPrimaryRewarded();
       return;
     }
-    if (!rewardedAd)
-      logInfo("Inside Show Rewarded Exception");
-    else
-      logInfo("The rewarded ad cannot be shown now.");
+    // The held ad has expired or been spent, or its replacement is still loading.
+    logInfo(rewardedAd ? "The rewarded ad cannot be shown now." : "Inside Show Rewarded Exception");
+    answerRewardedRequest(false);
+    reloadSpentRewarded();
+  } catch (const std::exception& e) {
+    logError("ShowRewardedAd: {}", e.what());
+    primaryRewardedShowing_ = false;
+    secondaryRewardedShowing_ = false;
+    answerRewardedRequest(false);
+  }
+}
+
+void AdCalls::showPrimaryRewarded() {
+  const Handle<AdCalls> self(this);
+  primaryRewardedShowing_ = true;
+  rewardedAd->Show([self](const PrimaryReward&) {
+    AdCalls* ads = self.get();
+    if (!ads) return;
+    ads->answerRewardedRequest(true);
+    logInfo("Rewarded Ad Reward Given");
   });
+}
+
+void AdCalls::reloadSpentRewarded() {
+  if (rewardedLoadsUnderWay_ == 0) CreateAndLoadRewardedAd();
+}
+
+void AdCalls::answerRewardedRequest(bool earned) {
+  // Taken out first: the action may make a new request, which stores actions of its own.
+  const std::function<void()> success = std::exchange(successAction, nullptr);
+  const std::function<void()> fail = std::exchange(failAction, nullptr);
+  if (const std::function<void()>& action = earned ? success : fail) action();
 }
 
 // ---- secondary network
@@ -286,6 +324,14 @@ void AdCalls::OnSecondaryAdFailedToLoad(const std::string& placement, const std:
 void AdCalls::OnSecondaryShowFailure(const std::string& placement, const std::string& error,
                                      const std::string& message) {
   logError("Secondary ad {} failed to show: {} - {}", placement, error, message);
+  // The placement is spent or was never filled: it is loaded again for the next request.
+  if (placement == myIntPlacementId) {
+    loadSecondaryInterstitial();
+  } else if (placement == myRewPlacementId) {
+    secondaryRewardedShowing_ = false;
+    answerRewardedRequest(false);
+    loadSecondaryRewarded();
+  }
 }
 
 void AdCalls::OnSecondaryShowStart(const std::string& placement) {
@@ -302,10 +348,8 @@ void AdCalls::OnSecondaryShowComplete(const std::string& placement,
     loadSecondaryInterstitial();
   } else if (placement == myRewPlacementId) {
     // Only a video watched to its end earns the reward; a skipped one tells the player so.
-    if (state == SecondaryShowCompletionState::Completed)
-      run(successAction);
-    else
-      run(failAction);
+    secondaryRewardedShowing_ = false;
+    answerRewardedRequest(state == SecondaryShowCompletionState::Completed);
     loadSecondaryRewarded();
   }
   logInfo("Secondary ad show complete: {} ({})", placement, toText(state));

@@ -36,10 +36,17 @@ void Loading::StartOpenAd() {
 void Loading::StartWithoutOpenAd() {
   if (ignoredAsLate()) return;
   reported_ = true;
+  withoutOpenAd_ = true;
   invoke("ChangeScene", kChangeSceneDelay);
 }
 
 void Loading::ShowOpenAd() {
+  // Told both ways (a consent error beside a primary start that succeeds), the app-open ad is
+  // left out, whichever word came first.
+  if (withoutOpenAd_) {
+    logInfo("Loading: start-up goes on without the app-open ad");
+    return;
+  }
   showAppOpenAd();
 }
 

@@ -9,8 +9,9 @@ template <class T>
 class TypeBuilder;
 
 // The loading screen: waits for the ad manager to say that start-up may go on, then opens the
-// main menu (with the app-open ad first when the primary ad network has started). Should no word
-// come within startWaitLimit seconds of real time, it goes on as without the app-open ad.
+// main menu (with the app-open ad first when the primary ad network has started, unless it was
+// also told to go on without it). Should no word come within startWaitLimit seconds of real
+// time, it goes on as without the app-open ad.
 class Loading : public Component {
  public:
   static constexpr float kOpenAdDelay = 8;
@@ -32,6 +33,7 @@ class Loading : public Component {
 
   bool reported_ = false;       // a start operation has reached it
   bool gaveUpWaiting_ = false;  // it went on by itself; later reports change nothing
+  bool withoutOpenAd_ = false;  // told to go on without the app-open ad
 };
 
 }  // namespace sp

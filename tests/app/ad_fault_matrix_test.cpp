@@ -16,6 +16,7 @@
 #include "platform/engine/registry.h"
 #include "platform/engine/ui.h"
 #include "platform/sdk/ad_simulation.h"
+#include "platform/store/key_value_store.h"
 #include "services/ad_calls.h"
 #include "state/game_constants.h"
 #include "state/stored_settings.h"
@@ -23,10 +24,19 @@
 namespace sp {
 namespace {
 
+// What a double-coins request worth 100 comes to.
+enum class Video {
+  Paid,    // watched to its end: 100 coins, once
+  Told,    // none could be shown: nothing paid, and the player is told so
+  Skipped  // closed before its end: nothing paid, nothing said
+};
+
 struct FaultCase {
   std::vector<std::string> faults;  // each as the words after `ads` in a script
   bool online;
-  int coinsPaid;  // by one double-coins video worth 100: 100 once, or nothing
+  Video first;
+  Video second;     // a second request, 12 s after the first
+  double wait = 0;  // seconds in the gameplay scene before the first request
 };
 
 std::vector<std::string> words(const std::string& text) {
@@ -52,6 +62,7 @@ std::string nameOf(const FaultCase& c) {
       }
       name += part;
     }
+  if (c.wait > 0) name += "After" + std::to_string(static_cast<int>(c.wait)) + "s";
   return name.empty() ? "NoFault" : name;
 }
 
@@ -75,6 +86,8 @@ class FaultMatrix : public ::testing::TestWithParam<FaultCase> {
   std::filesystem::path dataDir_;
   std::unique_ptr<Engine> engine_;
 };
+
+const char* kNoRewardText = "No Reward or No internet at the Moment";
 
 TEST_P(FaultMatrix, StartUpReachesTheMainMenuAndOnlyACompletedVideoPays) {
   const FaultCase& c = GetParam();
@@ -101,46 +114,59 @@ TEST_P(FaultMatrix, StartUpReachesTheMainMenuAndOnlyACompletedVideoPays) {
     {"name": "RewardText", "components": [{"type": "Text"}]}]})");
   ASSERT_TRUE(engine.loadSceneFromJson(gamePlay, "GamePlay", "scenes/GamePlay.json"));
   engine.runFrame();
-  const int before = coins(engine.store());
-  engine.findObjectOfType<GamePlayManager>()->showConsoliRewardedAd(2);
-  engine.runSeconds(12);
-  EXPECT_EQ(coins(engine.store()) - before, c.coinsPaid);
-  const std::string told = engine.findObject("RewardText")->getComponent<Text>()->text;
-  if (c.coinsPaid == 0 && !told.empty()) {
-    EXPECT_EQ(told, "No Reward or No internet at the Moment");
-  }
+  engine.runSeconds(c.wait);
+  Text& told = *engine.findObject("RewardText")->getComponent<Text>();
+  const auto requestAndCheck = [&](Video expected, const char* which) {
+    SCOPED_TRACE(which);
+    told.text.clear();
+    const int before = coins(engine.store());
+    engine.findObjectOfType<GamePlayManager>()->showConsoliRewardedAd(2);
+    engine.runSeconds(12);
+    EXPECT_EQ(coins(engine.store()) - before, expected == Video::Paid ? 100 : 0);
+    EXPECT_EQ(told.text, expected == Video::Told ? kNoRewardText : "");
+  };
+  requestAndCheck(c.first, "first video");
+  requestAndCheck(c.second, "second video");
+  // What was paid is saved: the store opened afresh holds it.
+  const int coinsNow = coins(engine.store());
+  EXPECT_EQ(coins(KeyValueStore(dataDir_)), coinsNow);
 }
 
+using enum Video;
 const FaultCase kFaults[] = {
-    {{}, true, 100},
-    {{}, false, 0},  // no network: nothing can be shown, the player is told
-    {{"consent error"}, true, 100},
-    {{"primary init-fail once"}, true, 100},
-    {{"primary init-fail 3"}, true, 100},
-    {{"primary init-fail always"}, true, 100},  // the secondary network serves
-    {{"consent error", "primary init-fail always"}, true, 100},
-    {{"primary no-fill"}, true, 100},
-    {{"primary no-fill rewarded"}, true, 100},
-    {{"primary no-fill app-open"}, true, 100},
-    {{"primary no-fill interstitial", "primary no-fill mrec"}, true, 100},
-    {{"primary show-fail"}, true, 0},
-    {{"primary show-fail rewarded"}, true, 0},
-    {{"primary video skip"}, true, 0},
-    {{"secondary off"}, true, 100},
-    {{"secondary init-fail"}, true, 100},
-    {{"secondary no-fill"}, true, 100},
-    {{"secondary show-fail"}, true, 100},
-    {{"secondary video skip"}, true, 100},
-    {{"video skip"}, true, 0},
-    {{"slow 9"}, true, 100},
-    {{"primary slow app-open 9"}, true, 100},
-    {{"primary no-fill rewarded", "secondary video skip"}, true, 0},
-    {{"primary no-fill rewarded", "secondary show-fail rewarded"}, true, 0},
-    {{"primary no-fill rewarded", "secondary off"}, true, 0},
-    {{"primary no-fill rewarded", "secondary init-fail"}, true, 0},
-    {{"primary no-fill rewarded", "secondary no-fill rewarded"}, true, 0},
-    {{"primary init-fail always", "secondary video skip"}, true, 0},
-    {{"primary init-fail always", "secondary off"}, true, 0},
+    {{}, true, Paid, Paid},
+    {{}, false, Told, Told},  // no network: nothing can be shown, the player is told
+    {{"consent error"}, true, Paid, Paid},
+    {{"primary init-fail once"}, true, Paid, Paid},
+    {{"primary init-fail 3"}, true, Paid, Paid},
+    {{"primary init-fail always"}, true, Paid, Paid},  // the secondary network serves
+    {{"consent error", "primary init-fail always"}, true, Paid, Paid},
+    {{"primary no-fill"}, true, Paid, Paid},
+    {{"primary no-fill rewarded"}, true, Paid, Paid},
+    {{"primary no-fill app-open"}, true, Paid, Paid},
+    {{"primary no-fill interstitial", "primary no-fill mrec"}, true, Paid, Paid},
+    {{"primary show-fail"}, true, Told, Told},
+    {{"primary show-fail rewarded"}, true, Told, Told},
+    {{"primary video skip"}, true, Skipped, Skipped},
+    {{"secondary off"}, true, Paid, Paid},
+    {{"secondary init-fail"}, true, Paid, Paid},
+    {{"secondary no-fill"}, true, Paid, Paid},
+    {{"secondary show-fail"}, true, Paid, Paid},
+    {{"secondary video skip"}, true, Paid, Paid},
+    {{"video skip"}, true, Skipped, Skipped},
+    // loads take 9 s: the first video's replacement is still loading at the second request
+    {{"slow 9"}, true, Paid, Told},
+    {{"primary slow app-open 9"}, true, Paid, Paid},
+    // the held video has expired: the player is told, and a fresh one serves the next request
+    {{"expiry 20"}, true, Told, Paid, 10},
+    {{"primary no-fill rewarded", "secondary video skip"}, true, Told, Told},
+    // the secondary placement is loaded again after each failed show
+    {{"primary no-fill rewarded", "secondary show-fail rewarded"}, true, Told, Told},
+    {{"primary no-fill rewarded", "secondary off"}, true, Told, Told},
+    {{"primary no-fill rewarded", "secondary init-fail"}, true, Told, Told},
+    {{"primary no-fill rewarded", "secondary no-fill rewarded"}, true, Told, Told},
+    {{"primary init-fail always", "secondary video skip"}, true, Told, Told},
+    {{"primary init-fail always", "secondary off"}, true, Told, Told},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, ::testing::ValuesIn(kFaults),

@@ -65,6 +65,9 @@ TEST(ReplayFile, EveryInputAndTheHeaderReadBackAsWritten) {
   replay.events.push_back(touches);
   replay.frames = 12;
   replay.hash = 0x0123456789abcdefull;
+  // One taken after the frame that inputs were fed after as well, one after the last input.
+  replay.checkpoints = {{6, 0.1, "GamePlay", 1, 2, 3, 4, 0xffffffffffffffffull, 1500},
+                        {11, 1.0 / 3.0, "MainMenu\"", 5, 6, 7, 8, 9, -1}};
 
   std::ostringstream out;
   writeReplay(replay, out);
@@ -99,6 +102,11 @@ TEST(ReplayFile, EveryInputAndTheHeaderReadBackAsWritten) {
   }
   EXPECT_EQ(back.frames, 12);
   EXPECT_EQ(back.hash, replay.hash);
+  EXPECT_EQ(back.checkpoints, replay.checkpoints);
+  // Checkpoints come in frame order, before the inputs fed after the same frame.
+  const std::string text = out.str();
+  EXPECT_LT(text.find(R"({"frame":6,"checkpoint")"), text.find(R"({"frame":6,"input")"));
+  EXPECT_LT(text.find(R"({"frame":10,"input")"), text.find(R"({"frame":11,"checkpoint")"));
 }
 
 struct BadFile {
@@ -125,13 +133,24 @@ TEST(ReplayFile, ABadOrCutFileIsRefusedNamingTheLine) {
     }
     return header.replace(from, to - from, value);
   };
+  const std::string checkpoint =
+      R"({"frame":2,"checkpoint":{"time":0.5,"scene":"GamePlay","rider":"0000000000000001",)"
+      R"("riderHealth":"0000000000000002","soldiers":"0000000000000003",)"
+      R"("soldierHealth":"0000000000000004","mission":"0000000000000005","coins":10}})";
+  // The checkpoint above taken after another frame, or with one part of it replaced.
+  const auto atFrame = [&checkpoint](int frame) {
+    return std::string(checkpoint).replace(9, 1, std::to_string(frame));
+  };
+  const auto part = [&checkpoint](const std::string& from, const std::string& to) {
+    return std::string(checkpoint).replace(checkpoint.find(from), from.size(), to);
+  };
   const std::vector<BadFile> cases = {
       {"", "line 1: the file is empty"},
       {"\n\n", "line 3: the file is empty"},
       {"hello\n", "line 1: not a JSON object"},
       {"[1,2]\n", "line 1: not a JSON object"},
       {R"({"source":"headless"})", "line 1: this is not a replay"},
-      {with("replay", "2") + "\n" + end, "line 1: replay version 2 cannot be read"},
+      {with("replay", "3") + "\n" + end, "line 1: replay version 3 cannot be read"},
       {with("seed", "-1") + "\n" + end, "line 1: \"seed\" must be a whole number"},
       {with("frameTime", "0") + "\n" + end, "line 1: \"frameTime\" must be"},
       {with("offline", "\"no\"") + "\n" + end, "line 1: \"offline\" must be true or false"},
@@ -169,6 +188,20 @@ TEST(ReplayFile, ABadOrCutFileIsRefusedNamingTheLine) {
       {h + "\n" + R"({"end":[]})", "line 2: \"end\" must be an object"},
       {h + "\n" + end + "\n" + R"({"frame":1,"input":"press","name":"RT"})",
        "line 3: nothing may follow the end line"},
+      {h + "\n" + atFrame(0) + "\n" + end, "line 2: \"frame\" must be a whole number from 1"},
+      {h + "\n" + R"({"frame":5,"input":"press","name":"RT"})" + "\n" + atFrame(4) + "\n" + end,
+       "line 3: \"frame\" must be a whole number from 5"},
+      {h + "\n" + atFrame(11) + "\n" + end, "line 3: \"frames\" must be a whole number from 11"},
+      {h + "\n" + R"({"frame":2,"checkpoint":[]})" + "\n" + end,
+       "line 2: \"checkpoint\" must be an object"},
+      {h + "\n" + part("\"time\":0.5", "\"time\":-1") + "\n" + end,
+       "line 2: \"time\" must be a number of seconds from 0"},
+      {h + "\n" + part("\"rider\":\"0000000000000001\"", "\"rider\":\"1\"") + "\n" + end,
+       "line 2: \"rider\" must be 16 hexadecimal digits"},
+      {h + "\n" + part(",\"mission\":\"0000000000000005\"", "") + "\n" + end,
+       "line 2: \"mission\" is missing"},
+      {h + "\n" + part("\"coins\":10", "\"coins\":1e3") + "\n" + end,
+       "line 2: \"coins\" must be a whole number"},
   };
   for (const BadFile& c : cases) {
     const ReadResult read = readText(c.text);

@@ -140,7 +140,8 @@ TEST_F(ReplayRun, AScriptedSessionReplaysToItsHashAndAChangedOneDoesNot) {
   EXPECT_EQ(replayStatus(file, &output), 0) << output;
   EXPECT_NE(output.find("the same"), std::string::npos) << output;
 
-  // One input altered: the rider steers the other way.
+  // One input altered: the rider steers the other way, and the rider is seen elsewhere at the
+  // next checkpoint.
   bool altered = false;
   for (InputEvent& event : replay.events)
     if (event.kind == InputKind::Axis && event.name == "Horizontal" && event.value == 0.5f) {
@@ -151,7 +152,8 @@ TEST_F(ReplayRun, AScriptedSessionReplaysToItsHashAndAChangedOneDoesNot) {
   const auto changed = dir_ / "changed.replay";
   write(replay, changed);
   EXPECT_EQ(replayStatus(changed, &output), 1) << output;
-  EXPECT_NE(output.find("different"), std::string::npos) << output;
+  EXPECT_NE(output.find("goes elsewhere at frame"), std::string::npos) << output;
+  EXPECT_NE(output.find("rider pose"), std::string::npos) << output;
 
   // One input dropped: the mission is never chosen, and the replay says where it went astray.
   Replay dropped = read(file);
@@ -159,6 +161,62 @@ TEST_F(ReplayRun, AScriptedSessionReplaysToItsHashAndAChangedOneDoesNot) {
   write(dropped, changed);
   EXPECT_EQ(replayStatus(changed, &output), 1) << output;
   EXPECT_NE(output.find("not as recorded"), std::string::npos) << output;
+}
+
+// The first frame named in "goes elsewhere at frame N", or -1.
+std::int64_t divergenceFrame(const std::string& output) {
+  const std::string mark = "goes elsewhere at frame ";
+  const std::size_t at = output.find(mark);
+  return at == std::string::npos ? -1 : std::stoll(output.substr(at + mark.size()));
+}
+
+TEST_F(ReplayRun, SteeringChangedBeforeGoingHomeIsFoundAtTheNextCheckpoint) {
+  // The rider lets go of the throttle, pauses and goes home to the main menu, where the final
+  // state no longer shows how he rode.
+  const auto file = dir_ / "home.replay";
+  record(dir_ / "data", file, [](Engine& engine, InputRecorder& input) {
+    menusIntoMission(engine, input);
+    input.clickNamed("ObjectiveOkButton");
+    input.setAxis("Vertical", 1);
+    engine.runFrames(90);
+    input.setAxis("Vertical", 0);
+    engine.runFrames(30);
+    EXPECT_EQ(input.clickNamed("PauseButton"), "");
+    engine.runFrames(2);
+    EXPECT_EQ(input.clickNamed("PauseHomeButton"), "");
+    runUntil(engine, "MainMenu", 600);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    engine.runFrames(30);
+  });
+  std::string output;
+  ASSERT_EQ(replayStatus(file, &output), 0) << output;
+
+  // The throttle let go of 26 frames earlier.
+  Replay replay = read(file);
+  const auto release = std::find_if(replay.events.begin(), replay.events.end(), [](auto& e) {
+    return e.kind == InputKind::Axis && e.name == "Vertical" && e.value == 0;
+  });
+  ASSERT_NE(release, replay.events.end());
+  release->frame -= 26;
+  const auto changed = dir_ / "changed.replay";
+  write(replay, changed);
+  EXPECT_EQ(replayStatus(changed, &output), 1) << output;
+  const std::int64_t at = divergenceFrame(output);
+  EXPECT_GT(at, release->frame) << output;
+  EXPECT_LE(at, release->frame + 60) << output;
+  EXPECT_NE(output.find("scene \"GamePlay\""), std::string::npos) << output;
+  EXPECT_NE(output.find("rider pose"), std::string::npos) << output;
+
+  // A file of the first version has no checkpoints: it is played to its end and checked by its
+  // final hash alone.
+  replay.checkpoints.clear();
+  std::ostringstream text;
+  writeReplay(replay, text);
+  std::string firstVersion = text.str();
+  firstVersion.replace(firstVersion.find("\"replay\":2"), 10, "\"replay\":1");
+  std::ofstream(changed) << firstVersion;
+  EXPECT_EQ(replayStatus(changed, &output), 0) << output;
+  EXPECT_EQ(divergenceFrame(output), -1) << output;
 }
 
 TEST_F(ReplayRun, AReplayStartsFromTheProgressItWasRecordedWith) {
@@ -200,7 +258,7 @@ TEST_F(ReplayRun, AHeadlessRunWithItsSettingsIsRecordedAndReplayed) {
   EXPECT_EQ(replayStatus(dir_ / "online.replay", &output), 1) << output;
 }
 
-TEST_F(ReplayRun, ARecordedCampaignReplaysToItsHash) {
+TEST_F(ReplayRun, ARecordedCampaignReplaysToItsHashAndOneChangedSteeringIsFound) {
   autopilot::CampaignOptions options;
   options.assetsDir = assets();
   options.lastMission = 2;
@@ -214,6 +272,26 @@ TEST_F(ReplayRun, ARecordedCampaignReplaysToItsHash) {
   EXPECT_EQ(replay.header.source, "campaign");
   std::string output;
   EXPECT_EQ(replayStatus(*options.record, &output), 0) << output;
+
+  // One steering input of mission 1 changed, two seconds into the mission: the replay stops at
+  // the first checkpoint after it, at most a game second later.
+  const auto inMission = std::find_if(replay.checkpoints.begin(), replay.checkpoints.end(),
+                                      [](const Checkpoint& c) { return c.scene == "GamePlay"; });
+  ASSERT_NE(inMission, replay.checkpoints.end());
+  Replay steered = replay;
+  const auto steering =
+      std::find_if(steered.events.begin(), steered.events.end(), [&](const InputEvent& e) {
+        return e.kind == InputKind::Axis && e.frame > inMission->frame + 120;
+      });
+  ASSERT_NE(steering, steered.events.end());
+  steering->value = steering->value == 0 ? 1 : -steering->value;
+  write(steered, dir_ / "steered.replay");
+  EXPECT_EQ(replayStatus(dir_ / "steered.replay", &output), 1) << output;
+  const std::int64_t at = divergenceFrame(output);
+  EXPECT_GT(at, steering->frame) << output;
+  EXPECT_LE(at, steering->frame + 60) << output;
+  EXPECT_NE(output.find("scene \"GamePlay\""), std::string::npos) << output;
+  EXPECT_NE(output.find("rider pose"), std::string::npos) << output;
 }
 
 // How often the ad networks' records show `step` for rewarded videos.

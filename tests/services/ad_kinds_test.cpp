@@ -81,7 +81,8 @@ struct RewardedCase {
   int primaryRewardedLoadsAfter;  // primary rewarded loads requested by the end
 };
 
-class ShowRewardedAd : public AdManagerTest, public ::testing::WithParamInterface<RewardedCase> {
+// Counts the answers to the rewarded requests it makes.
+class RewardedRequests : public AdManagerTest {
  public:
   int successes = 0;
   int failures = 0;
@@ -89,6 +90,9 @@ class ShowRewardedAd : public AdManagerTest, public ::testing::WithParamInterfac
     ads().ShowRewardedAd([this] { ++successes; }, [this] { ++failures; });
   }
 };
+
+class ShowRewardedAd : public RewardedRequests,
+                       public ::testing::WithParamInterface<RewardedCase> {};
 
 TEST_P(ShowRewardedAd, RunsTheRightAction) {
   const RewardedCase& c = GetParam();
@@ -107,7 +111,7 @@ const auto noPrimaryRewarded = [](AdSimulation& s) { s.primary.noFill[at(kReward
 const RewardedCase kRewardedCases[] = {
     // loaded: the reward at the video's end, then a replacement is loaded
     {"Loaded", {}, {}, 1, 0, 2},
-    // the shown ad's replacement is still loading: nothing happens, nothing runs
+    // the shown ad's replacement is still loading: Fail, and no second load on top of it
     {"ReplacementStillLoading",
      [](AdSimulation& s) { s.primary.loadSeconds[at(kRewarded)] = 0.05; },
      [](AdManagerTest& t) {
@@ -117,7 +121,9 @@ const RewardedCase kRewardedCases[] = {
        t.runFor(5.1);
        self.successes = 0;
      },
-     0, 0, 2},
+     0, 1, 2},
+    // the held ad has expired: Fail, and a fresh ad is loaded
+    {"HeldAdExpired", [](AdSimulation& s) { s.expirySeconds = 10; }, {}, 0, 1, 2},
     // the last primary load failed: the secondary network serves it
     {"LastLoadFailedSecondaryServes", noPrimaryRewarded, {}, 1, 0, 1},
     // the last primary load failed and the secondary network is not there: Fail, then a load
@@ -150,7 +156,7 @@ const RewardedCase kRewardedCases[] = {
      0,
      1,
      1},
-    // a secondary show that fails runs neither action
+    // a secondary show that fails: Fail
     {"FailedSecondaryShow",
      [](AdSimulation& s) {
        s.primary.noFill[at(kRewarded)] = true;
@@ -158,21 +164,89 @@ const RewardedCase kRewardedCases[] = {
      },
      {},
      0,
-     0,
+     1,
      1},
     // a primary video closed early pays nothing and reports nothing
     {"SkippedPrimary", [](AdSimulation& s) { s.primary.videoSkipped = true; }, {}, 0, 0, 2},
-    // a primary show that fails to open: nothing runs, and no close brings a replacement
+    // a primary show that fails to open: Fail, and the spent ad is replaced
     {"FailedPrimaryShow",
      [](AdSimulation& s) { s.primary.showFails[at(kRewarded)] = true; },
      {},
      0,
-     0,
-     1},
+     1,
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, ShowRewardedAd, ::testing::ValuesIn(kRewardedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- rewarded videos: the request after a failed one
+
+struct RecoveryCase {
+  const char* name;
+  AdManagerTest::Faults faults;
+  AdManagerTest::Faults before;   // applied at 14 s, before the first request
+  AdManagerTest::Faults between;  // applied once the first request has had its answer
+};
+
+class RewardedRecovery : public RewardedRequests,
+                         public ::testing::WithParamInterface<RecoveryCase> {};
+
+// The first request is told there is no video; the next one is served and pays once.
+TEST_P(RewardedRecovery, TheNextRequestPaysOnce) {
+  const RecoveryCase& c = GetParam();
+  start(c.faults);
+  runUntil(14);
+  if (c.before) c.before(adSimulation(engine()));
+  request();
+  runFor(8);
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(failures, 1);
+  if (c.between) c.between(adSimulation(engine()));
+  request();
+  runFor(20);
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(failures, 1);
+}
+
+const RecoveryCase kRecoveries[] = {
+    {"HeldAdExpired", [](AdSimulation& s) { s.expirySeconds = 10; }, {}, {}},
+    {"PrimaryShowFailed",
+     [](AdSimulation& s) { s.primary.showFails[at(kRewarded)] = true; },
+     {},
+     [](AdSimulation& s) { s.primary.showFails[at(kRewarded)] = false; }},
+    {"SecondaryShowFailed",
+     [](AdSimulation& s) {
+       s.primary.noFill[at(kRewarded)] = true;
+       s.secondary.showFails[at(kRewarded)] = true;
+     },
+     {},
+     [](AdSimulation& s) { s.secondary.showFails[at(kRewarded)] = false; }},
+    // the placement's load at start-up failed; the request tries it again
+    {"SecondaryLoadFailed",
+     [](AdSimulation& s) {
+       s.primary.noFill[at(kRewarded)] = true;
+       s.secondary.noFill[at(kRewarded)] = true;
+     },
+     [](AdSimulation& s) { s.secondary.noFill[at(kRewarded)] = false; },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, RewardedRecovery, ::testing::ValuesIn(kRecoveries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdManagerTest, FailedSecondaryInterstitialShowLoadsItsPlacementAgain) {
+  start([](AdSimulation& s) {
+    s.primary.noFill[at(kInterstitial)] = true;
+    s.secondary.showFails[at(kInterstitial)] = true;
+  });
+  runUntil(14);
+  ZellAdHandler::showPauseInterstitial();
+  runFor(1);
+  EXPECT_EQ(secondaryCount(kInterstitial, AdStep::ShowFailed), 1);
+  EXPECT_EQ(secondaryCount(kInterstitial, AdStep::LoadRequested), 2);
+  EXPECT_TRUE(secondary().loaded("Interstitial_Android"));
+}
 
 TEST_F(AdManagerTest, SkippedSecondaryVideoStillReloadsItsPlacement) {
   start([](AdSimulation& s) {

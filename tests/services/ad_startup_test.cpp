@@ -49,6 +49,8 @@ const StartUpCase kStartUps[] = {
     {"NoNetwork", false, false, {}, 10, 0, 1},
     // the delayed start at 5 s succeeds, but the first report's change of scene wins
     {"ConsentError", true, false, consentError, 10 + kLatency, 0, 1},
+    // the primary start on the first frame succeeds, but the consent error still means no ad
+    {"ConsentSettledEarlierThenAnError", true, true, consentError, 10 + kLatency, 0, 1},
     {"PrimaryStartFailsOnce", true, false, [](AdSimulation& s) { s.primaryInitFailures = 1; },
      15 + kLatency + 2 * kStart, 1, 2},
     // no report ever comes: the loading screen goes on by itself after 10 s, then 10 s more

@@ -327,6 +327,7 @@ void Engine::runFrame() {
   inFrame_ = false;
   runDestruction();
   input_.endFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
   g_current = previous ? previous : this;
 }
 

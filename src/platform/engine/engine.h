@@ -46,6 +46,8 @@ class EngineSystem {
   // At the start of every frame, after a pending scene load and before the first-frame step: the
   // moment at which outside services (SDKs) deliver their callbacks on the main thread.
   virtual void frameStart() {}
+  // At the end of every frame, once its destruction has run: the state the frame left behind.
+  virtual void frameEnd() {}
   // After every physics step's fixed updates: simulate, then report triggers and joints.
   virtual void physicsStep(float /*step*/) {}
   // An object stopped being active in the hierarchy (deactivated or about to be destroyed).
