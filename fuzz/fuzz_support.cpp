@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -14,17 +15,46 @@
 namespace sp::fuzz {
 namespace fs = std::filesystem;
 
-const fs::path& workDir() {
-  static const fs::path dir = [] {
+namespace {
+
+constexpr const char* kWorkPrefix = "sp-fuzz-";
+
+// Folders of earlier runs whose process is gone (killed by a timeout or a finding) are removed.
+void removeAbandonedWorkDirs(const fs::path& base) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kWorkPrefix, 0) != 0) continue;
+    const std::string pid = name.substr(std::char_traits<char>::length(kWorkPrefix));
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!fs::exists(fs::path("/proc") / pid, ec)) fs::remove_all(entry.path(), ec);
+  }
+}
+
+// The run's own folder, made on first use and removed when the process ends normally.
+struct WorkDir {
+  fs::path path;
+  WorkDir() {
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path made = base / ("sp-fuzz-" + std::to_string(getpid()));
-    fs::remove_all(made);
-    fs::create_directories(made);
-    std::atexit([] { fs::remove_all(workDir()); });
-    return made;
-  }();
-  return dir;
+    removeAbandonedWorkDirs(base);
+    path = base / (kWorkPrefix + std::to_string(getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+};
+
+}  // namespace
+
+const fs::path& workDir() {
+  static const WorkDir dir;
+  return dir.path;
 }
 
 const fs::path& assetsCopy() {
