@@ -114,6 +114,12 @@ class GamePlayManager : public Component {
   void logGameTime();
   // Puts the on-screen joystick's axes back to rest.
   void resetJoystick();
+  // Bound to the rider's mounting and dismounting: swaps the control sets, unless the mission is
+  // decided or the objective box is up (its dismissal picks them).
+  void showRiderControls();
+  // The riding controls in the saddle; the on-foot controls and the main canvas on foot, by the
+  // bool "Mount" of the rider's animator. The other set is hidden.
+  void pickRiderControls();
 
   bool oneTimeCheckSet() const { return oneTimeCheck; }
   bool twoTimeCheckSet() const { return twoTimeCheck; }

@@ -177,6 +177,40 @@ TEST_F(GamePlaySceneTest, ChaseMetersRunOut) {
   }
 }
 
+// Mission 3 shows no box after its first: getting on and off alone swaps the control sets.
+TEST_F(GamePlaySceneTest, MountingAndDismountingSwapTheControlSets) {
+  start(3);
+  auto shown = [&](std::string_view name) { return object(name).activeInHierarchy(); };
+  ASSERT_TRUE(shown("HeroCanvas"));
+  ASSERT_FALSE(shown("HorseCanvas"));
+  press("MountButton");
+  EXPECT_TRUE(shown("HorseCanvas"));
+  EXPECT_FALSE(shown("HeroCanvas"));
+  engine().runFrame();
+  press("DismountButton");
+  EXPECT_TRUE(shown("HeroCanvas"));
+  EXPECT_TRUE(shown("MainCanvas1"));
+  EXPECT_FALSE(shown("HorseCanvas"));
+}
+
+// Whatever the mount, only its rider's heads-up canvas and camera are live.
+TEST_F(GamePlaySceneTest, OnlyTheChosenRidersCanvasAndCameraRun) {
+  for (const int mount : {1, 2, 3}) {
+    SCOPED_TRACE(mount);
+    Registry::instance().resetStatics();
+    engine().store().setInt("car2", 1);
+    engine().store().setInt("car3", 1);
+    GameConstants::activeCharacter = mount;
+    start(1);
+    for (const int rider : {1, 2, 3}) {
+      EXPECT_EQ(object("MainCanvas" + std::to_string(rider)).activeInHierarchy(), rider == mount)
+          << rider;
+      EXPECT_EQ(object("Camera" + std::to_string(rider)).activeInHierarchy(), rider == mount)
+          << rider;
+    }
+  }
+}
+
 TEST_F(GamePlaySceneTest, MissionOneIsWonInTheSaddle) {
   start(1);
   press("MountButton");
