@@ -6,6 +6,8 @@
 #include "combat/enemy_soldier.h"
 #include "mission/arrow_script.h"
 #include "mission/game_play_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/hold_control.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/ui.h"
@@ -130,6 +132,13 @@ class GamePlaySceneTest : public EngineTest {
         seconds);
   }
 
+  static std::vector<std::string> errorsLogged() {
+    std::vector<std::string> errors;
+    for (const LogLine& line : logLines())
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
+    return errors;
+  }
+
   bool failed() { return object("LevelFailPanel").activeInHierarchy(); }
   bool completed() { return object("LevelCompletePanel").activeInHierarchy(); }
 };
@@ -222,6 +231,35 @@ TEST_F(GamePlaySceneTest, MissionOneIsWonInTheSaddle) {
   steer({0.41f, 0.91f});
   ASSERT_TRUE(runUntil([&] { return completed(); }, 8));
   EXPECT_EQ(GameConstants::activeLevel, 2);
+  EXPECT_TRUE(object("ShopMarker").activeInHierarchy());
+  EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
+}
+
+// The district's tram, signs, circling bird and construction yard run from the start of a
+// mission, the machines driven by their on-screen controls.
+TEST_F(GamePlaySceneTest, TheDistrictsMachinesAndPropsRunInAMission) {
+  start(2);
+  GameObject& tram = object("Tram");
+  GameObject& flyer = object("Flyer");
+  GameObject& fork = object("Fork");
+  GameObject& hand = object("CutterHand");
+  const glm::vec3 tramAt = tram.transform().position();
+  const glm::vec3 flyerAt = flyer.transform().position();
+  const glm::quat forkAt = fork.transform().localRotation();
+  hand.transform().setLocalEulerAngles({10, 0, 0});  // below the cutter hand's 50 degrees
+
+  ASSERT_EQ(object("LiftHold").getComponent<HoldControl>()->pointerDown(), "");
+  object("LiftSlider").getComponent<Slider>()->setValue(0.5f);
+  engine().runSeconds(1);
+  EXPECT_TRUE(tram.activeInHierarchy());
+  EXPECT_LT(tram.transform().position().z, tramAt.z);
+  EXPECT_GT(glm::distance(flyer.transform().position(), flyerAt), 1.0f);
+  EXPECT_LT(glm::abs(glm::dot(fork.transform().localRotation(), forkAt)), 0.9999f);
+  EXPECT_NEAR(eulerFromQuat(hand.transform().localRotation()).x, 50, 1e-3);
+  ASSERT_EQ(object("LiftHold").getComponent<HoldControl>()->pointerUp(), "");
+  ASSERT_EQ(object("DrillOn").getComponent<Button>()->click(), "");
+  EXPECT_TRUE(object("Drill").getComponent<Animator>()->getBool("isTrue"));
+  EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
 }
 
 // The aim fires by itself on the crouching lookout; the gunman, who has run up to thirty units,
@@ -286,10 +324,12 @@ TEST_F(GamePlaySceneTest, KillMissionsAreWonByFighting) {
                        Case{11, 6, 120}, Case{12, 8, 280}}) {
     SCOPED_TRACE(c.mission);
     Registry::instance().resetStatics();
+    clearLog();
     start(c.mission);
     EXPECT_TRUE(fightUntil([&] { return completed() || failed(); }, c.seconds));
     EXPECT_TRUE(completed());
     EXPECT_GE(GameConstants::enemyDeadCount, c.kills);
+    EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
   }
 }
 

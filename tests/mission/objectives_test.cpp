@@ -65,6 +65,20 @@ TEST_F(ObjectivesTest, ActionPointsHandOnAndTheArrowsFollowTheNewest) {
   EXPECT_EQ(coins(), 500);
 }
 
+// The last point of a chain hands on to its marker; a point with nothing to hand on to is a
+// broken chain.
+TEST_F(ObjectivesTest, APointWithNothingNextReportsTheBrokenChain) {
+  for (const char* tag : {"Action", "Barrel"}) {
+    SCOPED_TRACE(tag);
+    clearLog();
+    startMission(2);
+    dismissBriefing();
+    auto points = chain({tag});
+    enter(points[0]->gameObject());
+    EXPECT_TRUE(logContains("DestinationPoint on \"Point1\": nextDestination is not set"));
+  }
+}
+
 TEST_F(ObjectivesTest, OtherObjectsDoNotTriggerAPoint) {
   startMission(2);
   auto points = chain({"Finish"});
