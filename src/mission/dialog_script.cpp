@@ -54,7 +54,7 @@ void DialogScript::hideObjBox() {
   // Behind an end screen the game stays frozen and the controls stay away.
   if (controller && controller->missionOver()) return;
   if (controller) {
-    controller->pickRiderControls();
+    controller->pickRiderControls(true);
     controller->resetJoystick();
   }
   engine().setTimeScale(1);

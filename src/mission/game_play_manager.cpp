@@ -395,20 +395,20 @@ void GamePlayManager::isStrafeActive(bool val) {
 // ---- helpers
 
 void GamePlayManager::showRiderControls() {
-  if (missionOver() || won_) return;
+  if (missionOver()) return;
   if (const DialogScript* box = dialogScript.get(); box && box->gameObject().activeInHierarchy())
     return;
-  pickRiderControls();
+  pickRiderControls(!won_);
 }
 
-void GamePlayManager::pickRiderControls() {
+void GamePlayManager::pickRiderControls(bool mainCanvasOnFoot) {
   const GameObject* rider = player.get();
   const Animator* animator = rider ? rider->getComponentInChildren<Animator>(true) : nullptr;
   if (!animator) reportMissing(*this, "the animator of player");
   const bool mounted = animator && animator->getBool("Mount");
   setShown(heroCanvas, !mounted, *this, "heroCanvas");
   setShown(horseCanvas, mounted, *this, "horseCanvas");
-  if (!mounted) setShown(mainCanvas, true, *this, "mainCanvas");
+  if (!mounted && mainCanvasOnFoot) setShown(mainCanvas, true, *this, "mainCanvas");
 }
 
 void GamePlayManager::logGameTime() {

@@ -286,6 +286,41 @@ TEST_F(ObjectivesTest, DismissingTheBoxGivesTheControlsOfTheRidersStance) {
   }
 }
 
+// Getting on or off swaps the sets as the box does, but not behind the box or an end screen, and
+// a won mission's main canvas stays away.
+TEST_F(ObjectivesTest, MountChangesSwapTheControlSetsWhileTheMissionIsPlayed) {
+  startMission(4);
+  dismissBriefing();
+  auto mountAndTell = [&](bool mounted) {
+    rider().getComponent<Animator>()->setBool("Mount", mounted);
+    gpm().showRiderControls();
+  };
+  mountAndTell(true);
+  EXPECT_TRUE(shown("HorseCanvas"));
+  EXPECT_FALSE(shown("HeroCanvas"));
+
+  gpm().dialogScript->show("Attack gangsters !!");
+  mountAndTell(false);
+  EXPECT_TRUE(shown("HorseCanvas")) << "behind the box";
+  dismissBriefing();
+  EXPECT_TRUE(shown("HeroCanvas"));
+
+  mountAndTell(true);
+  gpm().mainCanvas->setActive(false);
+  gpm().beginCompletion();
+  mountAndTell(false);
+  EXPECT_TRUE(shown("HeroCanvas"));
+  EXPECT_FALSE(shown("HorseCanvas"));
+  EXPECT_FALSE(gpm().mainCanvas->activeSelf()) << "the win hid it";
+
+  startMission(4);
+  dismissBriefing();
+  gpm().GameOver();
+  mountAndTell(true);
+  EXPECT_TRUE(shown("HeroCanvas")) << "behind the end screen";
+  EXPECT_FALSE(shown("HorseCanvas"));
+}
+
 TEST_F(ObjectivesTest, DismissingTheBoxBehindAnEndScreenKeepsTheGameFrozen) {
   startMission(5);
   gpm().GameOver();
