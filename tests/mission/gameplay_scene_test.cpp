@@ -250,7 +250,9 @@ TEST_F(GamePlaySceneTest, TheDistrictsMachinesAndPropsRunInAMission) {
 
   ASSERT_EQ(object("LiftHold").getComponent<HoldControl>()->pointerDown(), "");
   object("LiftSlider").getComponent<Slider>()->setValue(0.5f);
+  object("BodySlider").getComponent<Slider>()->setValue(1);
   engine().runSeconds(1);
+  EXPECT_NEAR(eulerFromQuat(object("CutterMainBody").transform().localRotation()).z, 100, 1e-3);
   EXPECT_TRUE(tram.activeInHierarchy());
   EXPECT_LT(tram.transform().position().z, tramAt.z);
   EXPECT_GT(glm::distance(flyer.transform().position(), flyerAt), 1.0f);
