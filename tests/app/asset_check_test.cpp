@@ -135,6 +135,23 @@ TEST_F(AssetCheckTest, ATemplateNoScenePlacesIsAProblemUnlessOnlyTheTestsPlaceIt
   EXPECT_EQ(check({"lonely"}).find("no scene places it"), std::string::npos);
 }
 
+// Waypoints hand on to the next point (or a marker at a chain's end); a goal needs nothing next.
+TEST_F(AssetCheckTest, AWaypointWithNothingNextIsABrokenChain) {
+  write("scenes/Chain.json", R"({"objects": [
+    {"name": "Gate", "tag": "Action", "components": [{"type": "DestinationPoint"}]},
+    {"name": "Crate", "tag": "Barrel", "components": [{"type": "DestinationPoint",
+      "fields": {"nextDestination": "Marker"}}]},
+    {"name": "Goal", "tag": "Finish", "components": [{"type": "DestinationPoint"}]},
+    {"name": "Marker"}]})");
+  const std::string out = check({"Chain"});
+  EXPECT_NE(out.find("scenes/Chain.json: object \"Gate\", component DestinationPoint, field "
+                     "nextDestination: not set"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Crate"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Goal"), std::string::npos) << out;
+}
+
 TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
   setLogEcho(false);
   std::ostringstream out;
