@@ -32,10 +32,32 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-// The names a folder's check.json leaves out of a whole-folder check: test fixtures built with
-// component types only the test programs register, or broken on purpose.
-std::vector<std::string> skipList(const std::filesystem::path& assets,
-                                  std::vector<std::string>& problems) {
+// A folder's check.json: the names a whole-folder check leaves out ("skip": test fixtures built
+// with component types only the test programs register, or broken on purpose), and the templates
+// that no scene places because only the test programs do ("fixtures").
+struct CheckList {
+  std::vector<std::string> skip;
+  std::vector<std::string> fixtures;
+};
+
+std::vector<std::string> namesUnder(const nlohmann::json& document, const char* key,
+                                    std::vector<std::string>& problems) {
+  std::vector<std::string> names;
+  const auto list =
+      document.is_object() ? document.value(key, nlohmann::json::array()) : nlohmann::json();
+  for (const auto& name : list.is_array() ? list : nlohmann::json::array()) {
+    if (name.is_string())
+      names.push_back(name.get<std::string>());
+    else
+      problems.push_back(
+          fmt::format("check.json, field {}: expected names, found {}", key, jsonExcerpt(name)));
+  }
+  if (!list.is_array())
+    problems.push_back(fmt::format("check.json: expected {{\"{}\": [names]}}", key));
+  return names;
+}
+
+CheckList checkList(const std::filesystem::path& assets, std::vector<std::string>& problems) {
   const auto file = assets / "check.json";
   if (!std::filesystem::exists(file)) return {};
   std::string error;
@@ -44,29 +66,21 @@ std::vector<std::string> skipList(const std::filesystem::path& assets,
     problems.push_back(error);
     return {};
   }
-  std::vector<std::string> names;
-  const auto skip =
-      document->is_object() ? document->value("skip", nlohmann::json::array()) : nlohmann::json();
-  for (const auto& name : skip.is_array() ? skip : nlohmann::json::array()) {
-    if (name.is_string())
-      names.push_back(name.get<std::string>());
-    else
-      problems.push_back(
-          fmt::format("check.json, field skip: expected names, found {}", jsonExcerpt(name)));
-  }
-  if (!skip.is_array()) problems.emplace_back("check.json: expected {\"skip\": [names]}");
-  return names;
+  return {namesUnder(*document, "skip", problems), namesUnder(*document, "fixtures", problems)};
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::vector<CheckTarget> targetsOf(const std::filesystem::path& assets,
                                    const std::vector<std::string>& asked,
+                                   const std::vector<std::string>& skipped,
                                    std::vector<std::string>& problems) {
   std::vector<CheckTarget> targets;
   if (asked.empty()) {
-    const auto skipped = skipList(assets, problems);
     auto add = [&](bool isTemplate, std::string name) {
-      if (std::find(skipped.begin(), skipped.end(), name) == skipped.end())
-        targets.push_back({isTemplate, std::move(name)});
+      if (!listed(skipped, name)) targets.push_back({isTemplate, std::move(name)});
     };
     for (auto& name : namesIn(assets / "scenes")) add(false, std::move(name));
     for (auto& name : namesIn(assets / "templates")) add(true, std::move(name));
@@ -135,6 +149,18 @@ void checkTarget(Engine& engine, const CheckTarget& target, std::vector<std::str
         fmt::format("{}: ... and {} more problems", target.label(), found.dropped()));
 }
 
+// A template the game ships but no scene places (or names for code to place) never runs.
+void checkEveryTemplatePlaced(const std::filesystem::path& assets, const CheckList& list,
+                              const std::vector<std::string>& placed,
+                              std::vector<std::string>& problems) {
+  for (const auto& name : namesIn(assets / "templates"))
+    if (!listed(placed, name) && !listed(list.skip, name) && !listed(list.fixtures, name))
+      problems.push_back(fmt::format(
+          "templates/{}.json: no scene places it (a template only the tests place is listed "
+          "under \"fixtures\" in check.json)",
+          name));
+}
+
 }  // namespace
 
 int checkAssets(const CheckOptions& options, std::ostream& out) {
@@ -146,8 +172,16 @@ int checkAssets(const CheckOptions& options, std::ostream& out) {
   Engine engine(config);
   std::vector<std::string> problems;
   checkSchedules(problems);
-  const auto targets = targetsOf(engine.assetsDir(), options.names, problems);
-  for (const auto& target : targets) checkTarget(engine, target, problems);
+  const bool wholeFolder = options.names.empty();
+  const CheckList list = wholeFolder ? checkList(engine.assetsDir(), problems) : CheckList{};
+  const auto targets = targetsOf(engine.assetsDir(), options.names, list.skip, problems);
+  for (const auto& target : targets)
+    if (!target.isTemplate) checkTarget(engine, target, problems);
+  // What the scenes place or name, before the templates' own checks read every one of them.
+  const auto placed = engine.templatesRead();
+  for (const auto& target : targets)
+    if (target.isTemplate) checkTarget(engine, target, problems);
+  if (wholeFolder) checkEveryTemplatePlaced(engine.assetsDir(), list, placed, problems);
   for (const auto& problem : problems) out << problem << "\n";
   out << fmt::format(
       "check: {} files in {}, {}\n", targets.size(), engine.assetsDir().string(),

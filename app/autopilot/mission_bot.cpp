@@ -174,9 +174,7 @@ bool MissionBot::changeMount(const glm::vec3& rider, std::optional<float> soldie
     wantRiding = horseNear && soldiersFar && (chase || (goalDistance && *goalDistance > kRideFrom));
   }
   if (wantRiding == riding) return false;
-  // In the saddle the riding controls offer the dismount; where they do not show, the on-foot
-  // mount button that stayed up toggles it as well.
-  const bool tapped = riding ? tap("DismountButton") || tap("MountButton") : tap("MountButton");
+  const bool tapped = tap(riding ? "DismountButton" : "MountButton");
   if (tapped) lastMountTap_ = view_.gameTime();
   return tapped;
 }

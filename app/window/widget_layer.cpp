@@ -238,7 +238,13 @@ glm::vec4 WidgetLayer::drawSlider(const GameObject& object, Slider& slider, Curs
   // A slider that reports its changes is a control; the others are gauges.
   if (!slider.onValueChanged.empty()) {
     float value = slider.value();
-    if (ImGui::SliderFloat("##slider", &value, slider.minValue(), slider.maxValue()))
+    // The name is scene data: a "%" in it is shown, not read as a format.
+    std::string format;
+    for (const char c : wordsOf(object.name()))
+      format += c == '%' ? std::string("%%") : std::string(1, c);
+    format += " %.2f";
+    if (ImGui::SliderFloat("##slider", &value, slider.minValue(), slider.maxValue(),
+                           format.c_str()))
       input.slide(weakOf(slider), value);
   } else {
     const float span = slider.maxValue() - slider.minValue();

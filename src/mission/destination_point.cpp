@@ -169,6 +169,12 @@ void DestinationPoint::describe(TypeBuilder<DestinationPoint>& t) {
   t.field("oneTimeCheck", &DestinationPoint::oneTimeCheck);
   t.op("Complete", &DestinationPoint::Complete);
   t.schedules({"Complete"});
+  // A waypoint hands on to its next point, or at a chain's end to a marker of the destination.
+  t.validate([](const DestinationPoint& self, std::vector<std::string>& problems) {
+    const GameObject& point = self.gameObject();
+    if (point.compareTag("Action") || point.compareTag("Barrel"))
+      requireSet(self.nextDestination, "nextDestination", problems);
+  });
 }
 
 namespace {

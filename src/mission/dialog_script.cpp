@@ -4,7 +4,6 @@
 
 #include "mission/game_play_manager.h"
 #include "mission/scene_refs.h"
-#include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/ui.h"
@@ -55,15 +54,7 @@ void DialogScript::hideObjBox() {
   // Behind an end screen the game stays frozen and the controls stay away.
   if (controller && controller->missionOver()) return;
   if (controller) {
-    const GameObject* rider = controller->player.get();
-    const Animator* animator = rider ? rider->getComponentInChildren<Animator>(true) : nullptr;
-    if (!animator) reportMissing(*this, "the animator of gpm.player");
-    if (animator && animator->getBool("Mount")) {
-      setShown(controller->horseCanvas, true, *controller, "horseCanvas");
-    } else {
-      setShown(controller->heroCanvas, true, *controller, "heroCanvas");
-      setShown(controller->mainCanvas, true, *controller, "mainCanvas");
-    }
+    controller->pickRiderControls(true);
     controller->resetJoystick();
   }
   engine().setTimeScale(1);

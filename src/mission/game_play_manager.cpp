@@ -6,6 +6,7 @@
 #include "mission/level_manager.h"
 #include "mission/scene_refs.h"
 #include "mission/timer.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -393,6 +394,23 @@ void GamePlayManager::isStrafeActive(bool val) {
 
 // ---- helpers
 
+void GamePlayManager::showRiderControls() {
+  if (missionOver()) return;
+  if (const DialogScript* box = dialogScript.get(); box && box->gameObject().activeInHierarchy())
+    return;
+  pickRiderControls(!won_);
+}
+
+void GamePlayManager::pickRiderControls(bool mainCanvasOnFoot) {
+  const GameObject* rider = player.get();
+  const Animator* animator = rider ? rider->getComponentInChildren<Animator>(true) : nullptr;
+  if (!animator) reportMissing(*this, "the animator of player");
+  const bool mounted = animator && animator->getBool("Mount");
+  setShown(heroCanvas, !mounted, *this, "heroCanvas");
+  setShown(horseCanvas, mounted, *this, "horseCanvas");
+  if (!mounted && mainCanvasOnFoot) setShown(mainCanvas, true, *this, "mainCanvas");
+}
+
 void GamePlayManager::logGameTime() {
   Analytics::recordMinutesPlayed(engine().time().gameTime);
 }
@@ -478,6 +496,7 @@ void GamePlayManager::describe(TypeBuilder<GamePlayManager>& t) {
   t.op("levels", &G::levels);
   t.op("characters", &G::characters);
   t.op("game", &G::game);
+  t.op("showRiderControls", &G::showRiderControls);
   t.op("showConsoliRewardedAd", &G::showConsoliRewardedAd);
   t.op("testReward", &G::testReward);
   t.op("failure", &G::failure);

@@ -114,6 +114,13 @@ class GamePlayManager : public Component {
   void logGameTime();
   // Puts the on-screen joystick's axes back to rest.
   void resetJoystick();
+  // Bound to the rider's mounting and dismounting: swaps the control sets, unless the mission has
+  // ended or the objective box is up (its dismissal picks them). A won mission's main canvas
+  // stays hidden.
+  void showRiderControls();
+  // The riding controls in the saddle; the on-foot controls (and the main canvas when asked) on
+  // foot, by the bool "Mount" of the rider's animator. The other set is hidden.
+  void pickRiderControls(bool mainCanvasOnFoot);
 
   bool oneTimeCheckSet() const { return oneTimeCheck; }
   bool twoTimeCheckSet() const { return twoTimeCheck; }

@@ -61,6 +61,11 @@ const std::array<MissionSetup, LevelManager::kMissionCount> kMissions = {{
 }};
 // clang-format on
 
+void showOnly(const std::vector<Handle<GameObject>>& objects, std::size_t chosen) {
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (GameObject* object = objects[i].get()) object->setActive(i == chosen);
+}
+
 void copyPose(const GameObject& from, GameObject& to) {
   to.transform().setPositionAndRotation(from.transform().position(), from.transform().rotation());
 }
@@ -99,6 +104,9 @@ void LevelManager::loadPlayer() {
     controller->mainCam = Handle<GameObject>(needEntry(mainCam, rider, *this, "mainCam"));
     if (GameObject* chosen = controller->player.get()) chosen->setActive(true);
   }
+  // Only the chosen rider's heads-up canvas and camera run; the others' stay out of sight.
+  showOnly(mainCanvas, rider);
+  showOnly(mainCam, rider);
 
   if (auto* follow = needOn<SmoothFollowCamera>(snowfallCam, *this, "snowfallCam"))
     follow->target = controller ? controller->player : Handle<GameObject>();

@@ -83,6 +83,9 @@ void PrivacyPolicy::describe(TypeBuilder<PrivacyPolicy>& t) {
       .op("declinePolicy", &PrivacyPolicy::declinePolicy)
       .op("togglePrivacyPanel", &PrivacyPolicy::togglePrivacyPanel)
       .op("visitWebsite", &PrivacyPolicy::visitWebsite);
+  t.validate([](const PrivacyPolicy& self, std::vector<std::string>& problems) {
+    requireTemplate(self, self.analyticsObject, "analyticsObject", problems);
+  });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui.h"
 #include "state/game_constants.h"
 
 namespace sp {
@@ -193,6 +194,18 @@ void CraneAnimations::onUpdate() {
     if (joint.machine == GameConstants::activeCharacter) hold(joint);
 }
 
+void CraneAnimations::turnMove() {
+  auto valueOf = [](const Handle<Slider>& slider) {
+    const Slider* live = slider.get();
+    return live ? live->value() : 0.0f;
+  };
+  bodyRotationVal = valueOf(bodySlider);
+  handRotationVal = valueOf(handSlider);
+  toolRotationVal = valueOf(toolSlider);
+  scoopRotationVal = valueOf(scoopSlider);
+  basketRotationVal = valueOf(basketSlider);
+}
+
 void CraneAnimations::hold(const Joint& joint) {
   GameObject* object = (this->*joint.object).get();
   if (!object) {
@@ -230,6 +243,12 @@ void CraneAnimations::describe(TypeBuilder<CraneAnimations>& t) {
   t.field("toolTurnFactor", &CraneAnimations::toolTurnFactor);
   t.field("scoopTurnFactor", &CraneAnimations::scoopTurnFactor);
   t.field("basketTurnFactor", &CraneAnimations::basketTurnFactor);
+  t.field("bodySlider", &CraneAnimations::bodySlider);
+  t.field("handSlider", &CraneAnimations::handSlider);
+  t.field("toolSlider", &CraneAnimations::toolSlider);
+  t.field("scoopSlider", &CraneAnimations::scoopSlider);
+  t.field("basketSlider", &CraneAnimations::basketSlider);
+  t.op("turnMove", &CraneAnimations::turnMove);
   t.op("playDrill", &CraneAnimations::playDrill);
   t.op("playCytter", &CraneAnimations::playCytter);
   t.validate([](const CraneAnimations& self, std::vector<std::string>& problems) {

@@ -10,6 +10,7 @@ namespace sp {
 
 template <class T>
 class TypeBuilder;
+class Slider;
 
 // A construction machine prop of four kinds (cutter, hammer, excavator, truck basket), picked by
 // the selected mount. While no hold control has been released it keeps each joint of the picked
@@ -23,7 +24,11 @@ class CraneAnimations : public Component {
   Handle<GameObject> drill;
   float bodyTurnFactor = 5, handTurnFactor = 5, toolTurnFactor = 5, scoopTurnFactor = 5,
         basketTurnFactor = 5;
+  // On-screen sliders that set the turn inputs; an unset one leaves its input at 0.
+  Handle<Slider> bodySlider, handSlider, toolSlider, scoopSlider, basketSlider;
 
+  // Bound to the sliders' value changes: takes the turn inputs from them.
+  void turnMove();
   void playDrill(bool val);
   void playCytter(bool val);
 
@@ -37,7 +42,7 @@ class CraneAnimations : public Component {
  private:
   void hold(const Joint& joint);
 
-  // Turn inputs: nothing drives them yet, so the joints only turn by other means.
+  // Turn inputs, from the sliders.
   float bodyRotationVal = 0, handRotationVal = 0, toolRotationVal = 0, scoopRotationVal = 0,
         basketRotationVal = 0;
   ProblemLog report_;

@@ -118,6 +118,40 @@ TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
       << out;
 }
 
+// Placed by a scene, or named by a scene for code to place: in use. Only the tests place a
+// fixture. Anything else never runs in the game.
+TEST_F(AssetCheckTest, ATemplateNoScenePlacesIsAProblemUnlessOnlyTheTestsPlaceIt) {
+  write("check.json", R"({"fixtures": ["spare"]})");
+  for (const char* name : {"placed", "named", "spare", "lonely"})
+    write(std::string("templates/") + name + ".json", R"({"objects": [{"name": "Root"}]})");
+  write("scenes/Street.json", R"({"objects": [{"template": "placed"},
+    {"name": "Start", "components": [{"type": "PrivacyPolicy",
+      "fields": {"analyticsObject": "named"}}]}]})");
+  const std::string out = check();
+  EXPECT_NE(out.find("templates/lonely.json: no scene places it"), std::string::npos) << out;
+  for (const char* used : {"placed.json", "named.json", "spare.json"})
+    EXPECT_EQ(out.find(used), std::string::npos) << used << "\n" << out;
+  // Checking named files says nothing about the rest of the folder.
+  EXPECT_EQ(check({"lonely"}).find("no scene places it"), std::string::npos);
+}
+
+// Waypoints hand on to the next point (or a marker at a chain's end); a goal needs nothing next.
+TEST_F(AssetCheckTest, AWaypointWithNothingNextIsABrokenChain) {
+  write("scenes/Chain.json", R"({"objects": [
+    {"name": "Gate", "tag": "Action", "components": [{"type": "DestinationPoint"}]},
+    {"name": "Crate", "tag": "Barrel", "components": [{"type": "DestinationPoint",
+      "fields": {"nextDestination": "Marker"}}]},
+    {"name": "Goal", "tag": "Finish", "components": [{"type": "DestinationPoint"}]},
+    {"name": "Marker"}]})");
+  const std::string out = check({"Chain"});
+  EXPECT_NE(out.find("scenes/Chain.json: object \"Gate\", component DestinationPoint, field "
+                     "nextDestination: not set"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Crate"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Goal"), std::string::npos) << out;
+}
+
 TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
   setLogEcho(false);
   std::ostringstream out;

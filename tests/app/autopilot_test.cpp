@@ -267,7 +267,7 @@ TEST(MissionBot, RidesForALongWayAndGetsOffToFight) {
 
   // In the saddle with a soldier near: off the horse, through the riding controls.
   view.onHorse = true;
-  view.objects = {{"DismountButton", {0, 0, 0}}, {"MountButton", {0, 0, 0}}};
+  view.objects = {{"DismountButton", {0, 0, 0}}};
   view.soldiers = {{"Guard", {0, 0, 30}}};
   bot.decide("GamePlay");
   EXPECT_EQ(controls.clicked.size(), 1u) << "no second tap within a second";

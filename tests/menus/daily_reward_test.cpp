@@ -127,6 +127,25 @@ TEST_F(DailyRewardTest, WithARewardDueTheWindowShowsPaysAndStaysUpForTheMessage)
   EXPECT_FALSE(canvas->activeInHierarchy());
 }
 
+TEST_F(DailyRewardTest, PassingThe48HourMarkWithTheWindowOpenMovesTheTilesToDayOne) {
+  claimedBefore("2026-12-23T08:00:00.0000000+00:00", 3);  // day 4 due, 25 hours after
+  openMenu();
+  advance(1.1);
+  ASSERT_EQ(window->scrolledToDay, 4);
+  ASSERT_TRUE(window->tiles[2]->claimedMark->activeInHierarchy());
+
+  engine().wallClock().advance(24h);  // 49 hours after the claim: the cycle starts again
+  engine().runFrame();
+  EXPECT_EQ(window->scrolledToDay, 1);
+  for (int day = 1; day <= 3; ++day)
+    EXPECT_FALSE(window->tiles[static_cast<std::size_t>(day - 1)]->claimedMark->activeInHierarchy())
+        << day;
+  EXPECT_EQ(status->text, "You can claim your reward!");
+  ASSERT_EQ(claimButton->click(), "");
+  EXPECT_EQ(coins(), 100);
+  EXPECT_EQ(messageText(), "You got 100 coins!");
+}
+
 TEST_F(DailyRewardTest, NothingDueHidesTheWindowOnTheFirstCheckAndTheCountdownRunsOn) {
   claimedBefore("2026-12-23T14:00:00.0000000+00:00", 1);  // due in 5 hours
   openMenu();

@@ -6,6 +6,8 @@
 #include "combat/enemy_soldier.h"
 #include "mission/arrow_script.h"
 #include "mission/game_play_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/hold_control.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/ui.h"
@@ -130,6 +132,13 @@ class GamePlaySceneTest : public EngineTest {
         seconds);
   }
 
+  static std::vector<std::string> errorsLogged() {
+    std::vector<std::string> errors;
+    for (const LogLine& line : logLines())
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
+    return errors;
+  }
+
   bool failed() { return object("LevelFailPanel").activeInHierarchy(); }
   bool completed() { return object("LevelCompletePanel").activeInHierarchy(); }
 };
@@ -177,6 +186,40 @@ TEST_F(GamePlaySceneTest, ChaseMetersRunOut) {
   }
 }
 
+// Mission 3 shows no box after its first: getting on and off alone swaps the control sets.
+TEST_F(GamePlaySceneTest, MountingAndDismountingSwapTheControlSets) {
+  start(3);
+  auto shown = [&](std::string_view name) { return object(name).activeInHierarchy(); };
+  ASSERT_TRUE(shown("HeroCanvas"));
+  ASSERT_FALSE(shown("HorseCanvas"));
+  press("MountButton");
+  EXPECT_TRUE(shown("HorseCanvas"));
+  EXPECT_FALSE(shown("HeroCanvas"));
+  engine().runFrame();
+  press("DismountButton");
+  EXPECT_TRUE(shown("HeroCanvas"));
+  EXPECT_TRUE(shown("MainCanvas1"));
+  EXPECT_FALSE(shown("HorseCanvas"));
+}
+
+// Whatever the mount, only its rider's heads-up canvas and camera are live.
+TEST_F(GamePlaySceneTest, OnlyTheChosenRidersCanvasAndCameraRun) {
+  for (const int mount : {1, 2, 3}) {
+    SCOPED_TRACE(mount);
+    Registry::instance().resetStatics();
+    engine().store().setInt("car2", 1);
+    engine().store().setInt("car3", 1);
+    GameConstants::activeCharacter = mount;
+    start(1);
+    for (const int rider : {1, 2, 3}) {
+      EXPECT_EQ(object("MainCanvas" + std::to_string(rider)).activeInHierarchy(), rider == mount)
+          << rider;
+      EXPECT_EQ(object("Camera" + std::to_string(rider)).activeInHierarchy(), rider == mount)
+          << rider;
+    }
+  }
+}
+
 TEST_F(GamePlaySceneTest, MissionOneIsWonInTheSaddle) {
   start(1);
   press("MountButton");
@@ -188,6 +231,37 @@ TEST_F(GamePlaySceneTest, MissionOneIsWonInTheSaddle) {
   steer({0.41f, 0.91f});
   ASSERT_TRUE(runUntil([&] { return completed(); }, 8));
   EXPECT_EQ(GameConstants::activeLevel, 2);
+  EXPECT_TRUE(object("ShopMarker").activeInHierarchy());
+  EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
+}
+
+// The district's tram, signs, circling bird and construction yard run from the start of a
+// mission, the machines driven by their on-screen controls.
+TEST_F(GamePlaySceneTest, TheDistrictsMachinesAndPropsRunInAMission) {
+  start(2);
+  GameObject& tram = object("Tram");
+  GameObject& flyer = object("Flyer");
+  GameObject& fork = object("Fork");
+  GameObject& hand = object("CutterHand");
+  const glm::vec3 tramAt = tram.transform().position();
+  const glm::vec3 flyerAt = flyer.transform().position();
+  const glm::quat forkAt = fork.transform().localRotation();
+  hand.transform().setLocalEulerAngles({10, 0, 0});  // below the cutter hand's 50 degrees
+
+  ASSERT_EQ(object("LiftHold").getComponent<HoldControl>()->pointerDown(), "");
+  object("LiftSlider").getComponent<Slider>()->setValue(0.5f);
+  object("BodySlider").getComponent<Slider>()->setValue(1);
+  engine().runSeconds(1);
+  EXPECT_NEAR(eulerFromQuat(object("CutterMainBody").transform().localRotation()).z, 100, 1e-3);
+  EXPECT_TRUE(tram.activeInHierarchy());
+  EXPECT_LT(tram.transform().position().z, tramAt.z);
+  EXPECT_GT(glm::distance(flyer.transform().position(), flyerAt), 1.0f);
+  EXPECT_LT(glm::abs(glm::dot(fork.transform().localRotation(), forkAt)), 0.9999f);
+  EXPECT_NEAR(eulerFromQuat(hand.transform().localRotation()).x, 50, 1e-3);
+  ASSERT_EQ(object("LiftHold").getComponent<HoldControl>()->pointerUp(), "");
+  ASSERT_EQ(object("DrillOn").getComponent<Button>()->click(), "");
+  EXPECT_TRUE(object("Drill").getComponent<Animator>()->getBool("isTrue"));
+  EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
 }
 
 // The aim fires by itself on the crouching lookout; the gunman, who has run up to thirty units,
@@ -252,10 +326,12 @@ TEST_F(GamePlaySceneTest, KillMissionsAreWonByFighting) {
                        Case{11, 6, 120}, Case{12, 8, 280}}) {
     SCOPED_TRACE(c.mission);
     Registry::instance().resetStatics();
+    clearLog();
     start(c.mission);
     EXPECT_TRUE(fightUntil([&] { return completed() || failed(); }, c.seconds));
     EXPECT_TRUE(completed());
     EXPECT_GE(GameConstants::enemyDeadCount, c.kills);
+    EXPECT_EQ(errorsLogged(), std::vector<std::string>{});
   }
 }
 

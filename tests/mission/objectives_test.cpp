@@ -65,6 +65,20 @@ TEST_F(ObjectivesTest, ActionPointsHandOnAndTheArrowsFollowTheNewest) {
   EXPECT_EQ(coins(), 500);
 }
 
+// The last point of a chain hands on to its marker; a point with nothing to hand on to is a
+// broken chain.
+TEST_F(ObjectivesTest, APointWithNothingNextReportsTheBrokenChain) {
+  for (const char* tag : {"Action", "Barrel"}) {
+    SCOPED_TRACE(tag);
+    clearLog();
+    startMission(2);
+    dismissBriefing();
+    auto points = chain({tag});
+    enter(points[0]->gameObject());
+    EXPECT_TRUE(logContains("DestinationPoint on \"Point1\": nextDestination is not set"));
+  }
+}
+
 TEST_F(ObjectivesTest, OtherObjectsDoNotTriggerAPoint) {
   startMission(2);
   auto points = chain({"Finish"});
@@ -270,6 +284,41 @@ TEST_F(ObjectivesTest, DismissingTheBoxGivesTheControlsOfTheRidersStance) {
     EXPECT_EQ(object("Joystick").getComponent<Joystick>()->input(), glm::vec2(0));
     EXPECT_FLOAT_EQ(engine().timeScale(), 1);
   }
+}
+
+// Getting on or off swaps the sets as the box does, but not behind the box or an end screen, and
+// a won mission's main canvas stays away.
+TEST_F(ObjectivesTest, MountChangesSwapTheControlSetsWhileTheMissionIsPlayed) {
+  startMission(4);
+  dismissBriefing();
+  auto mountAndTell = [&](bool mounted) {
+    rider().getComponent<Animator>()->setBool("Mount", mounted);
+    gpm().showRiderControls();
+  };
+  mountAndTell(true);
+  EXPECT_TRUE(shown("HorseCanvas"));
+  EXPECT_FALSE(shown("HeroCanvas"));
+
+  gpm().dialogScript->show("Attack gangsters !!");
+  mountAndTell(false);
+  EXPECT_TRUE(shown("HorseCanvas")) << "behind the box";
+  dismissBriefing();
+  EXPECT_TRUE(shown("HeroCanvas"));
+
+  mountAndTell(true);
+  gpm().mainCanvas->setActive(false);
+  gpm().beginCompletion();
+  mountAndTell(false);
+  EXPECT_TRUE(shown("HeroCanvas"));
+  EXPECT_FALSE(shown("HorseCanvas"));
+  EXPECT_FALSE(gpm().mainCanvas->activeSelf()) << "the win hid it";
+
+  startMission(4);
+  dismissBriefing();
+  gpm().GameOver();
+  mountAndTell(true);
+  EXPECT_TRUE(shown("HeroCanvas")) << "behind the end screen";
+  EXPECT_FALSE(shown("HorseCanvas"));
 }
 
 TEST_F(ObjectivesTest, DismissingTheBoxBehindAnEndScreenKeepsTheGameFrozen) {

@@ -171,6 +171,29 @@ TEST_F(TemplatesTest, ConstructionMachineHoldsTheSelectedMachineAndSwitchesItsDr
   expectNoErrors();
 }
 
+// 5 degrees a frame at full slider, held at the excavator body's 130 degrees; still once a hold
+// control has been released.
+TEST_F(TemplatesTest, ConstructionMachineTurnsTheSelectedMachineBySliderWithinItsRange) {
+  GameConstants::activeCharacter = 3;
+  GameObject& machine = place("construction_machine");
+  GameObject& body = child(machine, "ExcavatorMainBody");
+  auto angle = [&] { return eulerFromQuat(body.transform().localRotation()).z; };
+  engine().runFrame();
+  ASSERT_NEAR(angle(), 10, 1e-3);
+  child(machine, "BodySlider").getComponent<Slider>()->setValue(1);
+  engine().runFrame();
+  EXPECT_NEAR(angle(), 15, 1e-3);
+  engine().runFrames(30);
+  EXPECT_NEAR(angle(), 130, 1e-3);
+  child(machine, "BodySlider").getComponent<Slider>()->setValue(-1);
+  engine().runFrames(2);
+  EXPECT_NEAR(angle(), 120, 1e-3);
+  GameConstants::entryCheck = true;
+  engine().runFrames(2);
+  EXPECT_NEAR(angle(), 120, 1e-3);
+  expectNoErrors();
+}
+
 TEST_F(TemplatesTest, MusicPlacedTwiceStaysOneObject) {
   place("background_music");
   place("background_music");

@@ -117,6 +117,8 @@ class Engine {
   // ---- templates (assets/templates/NAME.json); the created moments run during the call
   // The parsed file of a template, read once; nullptr (with the reason) when it cannot be read.
   const nlohmann::json* templateDocument(const std::string& name, std::string& error);
+  // The templates read so far: those placed by, or named in, everything built until now.
+  std::vector<std::string> templatesRead() const;
   // A scene file or a file it includes (`label` relative to the assets folder), parsed again only
   // when its text changed.
   std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& label, std::string& error);

@@ -55,6 +55,12 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
   return &cached->second;
 }
 
+std::vector<std::string> Engine::templatesRead() const {
+  std::vector<std::string> names;
+  for (const auto& [name, document] : templateCache_) names.push_back(name);
+  return names;
+}
+
 GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3& position,
                                 const glm::quat& rotation, GameObject* parent) {
   if (!checkAssetName("Template", templateName)) return nullptr;

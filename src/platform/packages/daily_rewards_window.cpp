@@ -99,7 +99,14 @@ void DailyRewardsWindow::timeCheck() {
   if (!rewards || !rewards->initialized() || !rewards->initError().empty()) return;
   const RewardCalendar::Due& due = rewards->due();
   if (readyToClaim) {
-    if (due.ready) return;
+    if (due.ready) {
+      // The 48-hour mark can pass while the window is open: the claim then pays another day.
+      if (due.day != scrolledToDay) {
+        updateTiles();
+        scrolledToDay = due.day;
+      }
+      return;
+    }
     // The clock went back behind the last claim: the reward is no longer due.
     readyToClaim = false;
     updateTiles();

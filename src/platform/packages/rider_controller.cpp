@@ -42,6 +42,7 @@ bool RiderController::mount() {
   h->rider_ = Handle<RiderController>(this);
   mounted_ = true;
   setMountFlag(true);
+  runBindings(onMountChanged, gameObject().name());
   return true;
 }
 
@@ -62,6 +63,7 @@ bool RiderController::dismount() {
   if (auto* body = getComponent<RigidBody>()) body->setEnabled(bodyWasEnabled_);
   mounted_ = false;
   setMountFlag(false);
+  runBindings(onMountChanged, gameObject().name());
   return true;
 }
 
@@ -114,6 +116,7 @@ void RiderController::describe(TypeBuilder<RiderController>& t) {
   t.field("horse", &RiderController::horse);
   t.field("mountDistance", &RiderController::mountDistance);
   t.field("onDeath", &RiderController::onDeath);
+  t.field("onMountChanged", &RiderController::onMountChanged);
   t.field("onReceiveDamage", &RiderController::onReceiveDamage);
   t.op("mount", &RiderController::mount);
   t.op("dismount", &RiderController::dismount);

@@ -22,6 +22,8 @@ class RiderController : public Component, public HitReceiver {
   Handle<Horse> horse;
   float mountDistance = 3.0f;  // the horse must be this close to be mounted
   std::vector<OpBinding> onDeath;
+  // Run after every mount and dismount, once "Mount" holds the new state.
+  std::vector<OpBinding> onMountChanged;
   // Damage records of the hits the rider takes through receiveDamage.
   std::vector<DamageBinding> onReceiveDamage;
 
