@@ -1,5 +1,7 @@
 #include "app/replay/replay_file.h"
 
+#include "platform/engine/asset_json.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -363,6 +365,9 @@ ReadResult readReplay(std::istream& in) {
     if (ended) return fail("nothing may follow the end line");
     const json line = json::parse(text, nullptr, false);
     if (line.is_discarded() || !line.is_object()) return fail("not a JSON object");
+    // Copying or printing a value walks it recursively: bound the nesting before anything does.
+    if (jsonDeeperThan(line, kMaxJsonDepth))
+      return fail(fmt::format("nested more than {} levels deep", kMaxJsonDepth));
     if (!headerRead) {
       if (auto e = readHeader(line, replay.header); !e.empty()) return fail(e);
       headerRead = true;

@@ -160,6 +160,9 @@ TEST(ReplayFile, ABadOrCutFileIsRefusedNamingTheLine) {
        "line 1: stored setting \"currency\": an int must be"},
       {with("store", R"({"currency":5})") + "\n" + end, "line 1: stored setting \"currency\""},
       {with("consent", "3") + "\n" + end, "line 1: \"consent\" must be"},
+      {"{\"about\":" + std::string(200000, '[') + std::string(200000, ']') + "," + h.substr(1) +
+           "\n" + end,
+       "line 1: nested more than 256 levels deep"},
       {h + "\n", "line 2: the replay stops before its end line"},
       {h + "\n" + R"({"frame":1,"input":"press","name":"RT"})" + "\n",
        "line 3: the replay stops before its end line"},
