@@ -42,14 +42,14 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
                         jsonExcerpt(nlohmann::json(name)));
     return nullptr;
   }
-  auto cached = templateCache_.find(name);
-  if (cached == templateCache_.end()) {
+  auto& cached = templateCache_[name];
+  if (!cached.document || cached.sceneLoad != sceneLoads_) {
     const std::string label = "templates/" + name + ".json";
-    auto document = readAssetJson(assetsDir_ / label, label, error);
+    auto document = sceneFiles_.read(assetsDir_ / label, label, error);
     if (!document) return nullptr;
-    cached = templateCache_.emplace(name, std::move(*document)).first;
+    cached = {std::move(document), sceneLoads_};
   }
-  return &cached->second;
+  return cached.document.get();
 }
 
 GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3& position,
@@ -116,6 +116,8 @@ bool Engine::loadSceneNow(const std::string& name) {
     loadScene(name);
     return true;
   }
+  // Templates edited since the last load are read again for this one.
+  ++sceneLoads_;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
@@ -155,6 +157,7 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
 }
 
 void Engine::readSceneFiles(const std::string& name) {
+  ++sceneLoads_;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
