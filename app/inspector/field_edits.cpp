@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -47,9 +48,13 @@ std::string valueAsJson(const Value& value) {
 }
 
 std::string objectPath(const GameObject& object) {
-  std::string path = object.name();
-  for (const GameObject* up = object.parent(); up; up = up->parent())
-    path = up->name() + "/" + path;
+  std::vector<const GameObject*> chain;
+  for (const GameObject* at = &object; at; at = at->parent()) chain.push_back(at);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty() || it != chain.rbegin()) path += '/';
+    path += (*it)->name();
+  }
   return path;
 }
 
@@ -99,7 +104,9 @@ std::string FieldEdits::overridesText(const GameObject& root) const {
     std::string key = component->type().name + "." + field;
     if (&object != &root) {
       const std::string full = objectPath(object), top = objectPath(root);
-      key = full.substr(top.size() + 1) + ":" + key;
+      std::string prefix = full.substr(top.size() + 1);
+      prefix += ':';
+      key.insert(0, prefix);
     }
     entries.push_back(nlohmann::json(key).dump() + ": " + valueAsJson(desc->get(component)));
   }
