@@ -12,6 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto meaning = parseAssetJson(text, "fuzz.json", error);
   if (!meaning) return 0;
   const auto canonical = assetfmt::canonicalForm(text, error);
+  // The game's reader ends the text at a NUL byte; fmt refuses such a file rather than drop the
+  // rest.
+  if (text.find('\0') != std::string_view::npos) {
+    if (canonical) fuzz::fail("a text with a NUL byte has a canonical form");
+    return 0;
+  }
   if (!canonical) fuzz::fail("a file the game reads has no canonical form: " + error);
   const auto reread = parseAssetJson(*canonical, "fuzz.json", error);
   if (!reread) fuzz::fail("the canonical form does not read: " + error);

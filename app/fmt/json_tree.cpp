@@ -31,6 +31,12 @@ class Reader {
   }
 
   std::optional<Document> document(std::string& error) {
+    // The game's reader stops at a NUL byte and ignores the rest; a rewrite would drop it.
+    if (const auto nul = text_.find('\0'); nul != std::string_view::npos) {
+      pos_ = nul;
+      expected("text, not a NUL byte");
+      return fail(error);
+    }
     Document doc;
     Trivia lead = trivia();
     if (failed_) return fail(error);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/fmt/fmt_command.h"
 #include "app/fmt/json_layout.h"
@@ -106,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanonicalFormTest, RefusesTextThatIsNotJson) {
-  for (const char* bad : {"{\"a\": 1,}", "{\"a\" 1}", "[1, 2", "{\"a\": 1} /* open"}) {
+  for (std::string_view bad :
+       {std::string_view("{\"a\": 1,}"), std::string_view("{\"a\" 1}"), std::string_view("[1, 2"),
+        std::string_view("{\"a\": 1} /* open"), std::string_view("[1]\0 rest", 9)}) {
     std::string error;
     EXPECT_FALSE(assetfmt::canonicalForm(bad, error)) << bad;
     EXPECT_NE(error.find("line 1: expected"), std::string::npos) << error;
