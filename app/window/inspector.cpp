@@ -30,8 +30,7 @@ GameObject* findNamed(const Engine& engine, const std::string& name) {
 
 }  // namespace
 
-bool Inspector::handle(const SDL_Event& event, Engine& engine, SDL_Window* window,
-                       bool pointerOnWidgets) {
+bool Inspector::handle(const SDL_Event& event, Engine& engine, bool pointerOnWidgets) {
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1) {
     if (!event.key.repeat) open_ = !open_;
     return true;
@@ -44,16 +43,16 @@ bool Inspector::handle(const SDL_Event& event, Engine& engine, SDL_Window* windo
     return true;
   }
   if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-    if (hasPointer() || pointerOnWidgets) return hasPointer();
     // The pointer and the view in the window's points: the ray needs only where in the view.
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    const glm::vec2 pointer(event.button.x, event.button.y), view(width, height);
-    if (GameObject* picked = inspector::pickObject(engine, pointer, view)) {
+    const glm::vec2 pointer(event.button.x, event.button.y);
+    if (pointerOnWidgets && !covers(pointer)) return false;
+    swallowRelease_ = true;
+    if (covers(pointer)) return true;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (GameObject* picked = inspector::pickObject(engine, pointer, {display.x, display.y})) {
       selected_ = handleOf(picked);
       revealSelection_ = true;
     }
-    swallowRelease_ = true;
     return true;
   }
   if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
@@ -64,11 +63,14 @@ bool Inspector::handle(const SDL_Event& event, Engine& engine, SDL_Window* windo
   return false;
 }
 
+bool Inspector::covers(glm::vec2 point) const {
+  return open_ && point.x >= windowMin_.x && point.x < windowMax_.x && point.y >= windowMin_.y &&
+         point.y < windowMax_.y;
+}
+
 bool Inspector::hasPointer() const {
-  if (!open_) return false;
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  return mouse.x >= windowMin_.x && mouse.x < windowMax_.x && mouse.y >= windowMin_.y &&
-         mouse.y < windowMax_.y;
+  return covers({mouse.x, mouse.y});
 }
 
 bool Inspector::hasKeyboard() const {

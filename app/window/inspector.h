@@ -31,10 +31,12 @@ class Inspector {
   // F1 opens and closes it; while it is open, Esc undoes the last edit (unless a text field has
   // the keyboard) and a left click on the 3D view selects what the pointer is on. True when the
   // event was the inspector's alone and the game must not see it.
-  bool handle(const SDL_Event& event, Engine& engine, SDL_Window* window, bool pointerOnWidgets);
+  bool handle(const SDL_Event& event, Engine& engine, bool pointerOnWidgets);
   // Whether the pointer or the keyboard is the inspector's now, not the game's.
   bool hasPointer() const;
   bool hasKeyboard() const;
+  bool isOpen() const { return open_; }
+  GameObject* selected() const { return selected_.get(); }
 
   // Draws its window; inside an ImGui frame.
   void draw(Engine& engine);
@@ -42,6 +44,7 @@ class Inspector {
   bool runsFrame();
 
  private:
+  bool covers(glm::vec2 point) const;  // on the inspector's window
   void drawTimeControls(Engine& engine);
   void drawChangedFiles(Engine& engine);
   void drawTree(GameObject& object);

@@ -105,7 +105,7 @@ int runWindow(const WindowOptions& options) {
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat)
         debug = !debug;
       gl.passToWidgets(event);
-      if (inspector.handle(event, engine, gl.sdl(), widgets.mouseOnWidgets())) continue;
+      if (inspector.handle(event, engine, widgets.mouseOnWidgets())) continue;
       input.handle(event, widgets.mouseOnWidgets() || inspector.hasPointer(),
                    inspector.hasKeyboard());
     }
