@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registry.h"
+#include "platform/physics/collider.h"
 
 namespace sp::inspector {
 namespace {
@@ -22,6 +23,11 @@ std::string numberText(double v) {
 
 std::string pathText(const GameObject* object) {
   return object ? nlohmann::json(objectPath(*object)).dump() : "null";
+}
+
+// A collider's shape is built from its fields when it joins the physics; an edit rebuilds it.
+void settle(Component& component) {
+  if (auto* collider = dynamic_cast<Collider*>(&component)) collider->refresh();
 }
 
 }  // namespace
@@ -63,6 +69,7 @@ std::string FieldEdits::set(Component& component, std::string_view field, const 
   if (!desc) return fmt::format("{} has no field {}", component.type().name, field);
   Value before = desc->get(&component);
   if (auto error = desc->set(&component, value); !error.empty()) return error;
+  settle(component);
   Handle<Component> handle = handleOf(&component);
   undo_.push_back({handle, desc->name, std::move(before)});
   const bool known = std::any_of(edited_.begin(), edited_.end(), [&](const auto& e) {
@@ -78,8 +85,10 @@ bool FieldEdits::undo() {
     undo_.pop_back();
     Component* component = edit.component.get();
     if (!component) continue;
-    if (const FieldDesc* desc = component->type().field(edit.field))
+    if (const FieldDesc* desc = component->type().field(edit.field)) {
       desc->set(component, edit.before);
+      settle(*component);
+    }
     const auto same = [&](const auto& e) {
       return e.component.get() == component && e.field == edit.field;
     };

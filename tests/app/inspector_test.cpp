@@ -95,6 +95,20 @@ TEST_F(InspectorTest, APointerPicksTheObjectItsCameraRayMeetsFirst) {
   EXPECT_EQ(inspector::pickObject(engine(), {100, 50}, screen)->name(), "Behind");
 }
 
+TEST_F(InspectorTest, AnEditedColliderSizeReachesThePhysicsAndItsUndoToo) {
+  GameObject& eye = engine().createObject("Eye");
+  eye.transform().setPosition({0, 0, -10});
+  eye.addComponent<Camera>()->fieldOfView = 90;
+  GameObject& crate = box("Crate", {0, 0, 0});
+  engine().runFrame();
+  const glm::vec2 offCentre(150, 50), screen(200, 100);
+  EXPECT_EQ(inspector::pickObject(engine(), offCentre, screen), nullptr);
+  ASSERT_EQ(edits.set(*crate.getComponent<BoxCollider>(), "size", glm::vec3(40, 2, 2)), "");
+  EXPECT_EQ(inspector::pickObject(engine(), offCentre, screen), &crate);
+  ASSERT_TRUE(edits.undo());
+  EXPECT_EQ(inspector::pickObject(engine(), offCentre, screen), nullptr);
+}
+
 TEST_F(InspectorTest, NoCameraNoPick) {
   box("Crate", {0, 0, 0});
   engine().runFrame();
