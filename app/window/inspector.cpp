@@ -33,6 +33,7 @@ GameObject* findNamed(const Engine& engine, const std::string& name) {
 bool Inspector::handle(const SDL_Event& event, Engine& engine, bool pointerOnWidgets) {
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1) {
     if (!event.key.repeat) open_ = !open_;
+    if (!open_) paused_ = false;
     return true;
   }
   if (!open_) return false;
@@ -127,10 +128,10 @@ void Inspector::draw(Engine& engine) {
 }
 
 void Inspector::drawTimeControls(Engine& engine) {
-  if (ImGui::Button(paused_ ? "Resume" : "Pause")) paused_ = !paused_;
+  if (ImGui::Button(paused_ ? "Resume" : "Pause")) setPaused(!paused_);
   ImGui::SameLine();
   if (!paused_) ImGui::BeginDisabled();
-  if (ImGui::Button("Step")) step_ = true;
+  if (ImGui::Button("Step")) stepOneFrame();
   if (!paused_) ImGui::EndDisabled();
   ImGui::SameLine();
   float scale = engine.timeScale();

@@ -40,8 +40,11 @@ class Inspector {
 
   // Draws its window; inside an ImGui frame.
   void draw(Engine& engine);
-  // Whether the game runs a frame now: not while paused, except once per step.
+  // Whether the game runs a frame now: not while paused, except once per step. Closing the
+  // inspector ends a pause.
   bool runsFrame();
+  void setPaused(bool paused) { paused_ = paused; }
+  void stepOneFrame() { step_ = paused_; }
 
  private:
   bool covers(glm::vec2 point) const;  // on the inspector's window

@@ -98,5 +98,17 @@ TEST_F(InspectorWindowTest, ItsOwnWindowKeepsThePointerFromTheGameAndFromPicking
   EXPECT_TRUE(inspector.runsFrame());
 }
 
+TEST_F(InspectorWindowTest, APauseHoldsTheFramesButForOneStepAndEndsWithTheInspector) {
+  inspector.handle(key(SDLK_F1), engine(), false);
+  inspector.setPaused(true);
+  EXPECT_FALSE(inspector.runsFrame());
+  inspector.stepOneFrame();
+  EXPECT_TRUE(inspector.runsFrame());
+  EXPECT_FALSE(inspector.runsFrame());
+  inspector.handle(key(SDLK_F1), engine(), false);
+  EXPECT_TRUE(inspector.runsFrame());
+  EXPECT_TRUE(inspector.runsFrame());
+}
+
 }  // namespace
 }  // namespace sp::test
