@@ -13,6 +13,7 @@
 #include "app/asset_check.h"
 #include "app/autopilot/campaign.h"
 #include "app/components_listing.h"
+#include "app/fmt/fmt_command.h"
 #include "app/headless_run.h"
 #include "app/replay/replay_run.h"
 #include "app/script/runner.h"
@@ -63,6 +64,13 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
   check->add_option("NAME", checkOptions.names, "Scenes or templates to check (default: all)");
   check->add_option("--assets", checkOptions.assetsDir,
                     "The assets folder (default $SP_ASSETS, else the source tree's assets/)");
+  CLI::App* fmtCommand = app.add_subcommand(
+      "fmt",
+      "Rewrite scene, template and settings files in their canonical form (docs/scene_format.md)");
+  FmtOptions fmtOptions;
+  fmtCommand->add_option("FILE", fmtOptions.files,
+                         "Files or assets folders (default: the assets folder)");
+  fmtCommand->add_flag("--check", fmtOptions.check, "Rewrite nothing; name each file that differs");
   CLI::App* campaign = app.add_subcommand(
       "campaign", "Play the missions from a fresh start through the player's controls alone");
   autopilot::CampaignOptions campaignOptions;
@@ -125,6 +133,7 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
     }
     return replay::runReplay(replayFile, replayOptions, std::cout);
   }
+  if (fmtCommand->parsed()) return runFmt(fmtOptions, std::cout, std::cerr);
   if (check->parsed()) return checkAssets(checkOptions, std::cout) == 0 ? 0 : 1;
   if (components->parsed()) {
     listComponents(std::cout);

@@ -14,6 +14,7 @@
 #include "app/replay/input_recorder.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
+#include "app/window/inspector.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_frame.h"
@@ -38,6 +39,7 @@ struct WindowOptions {
   std::vector<window::ScriptedPlayer::Click> clicks;
   std::vector<window::ScriptedPlayer::Key> keys;
   std::optional<std::string> record;
+  std::optional<std::string> inspect;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -70,7 +72,9 @@ int runWindow(const WindowOptions& options) {
   window::SoundScene sounds;
   window::WindowInput input;
   window::WidgetLayer widgets;
-  window::FrameDrawers drawers{gl, shapes, widgets, input};
+  window::Inspector inspector;
+  if (options.inspect) inspector.selectWhenOpen(*options.inspect);
+  window::FrameDrawers drawers{gl, shapes, widgets, input, &inspector};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder door(engine);
   std::optional<replay::Recording> recording;
@@ -102,7 +106,9 @@ int runWindow(const WindowOptions& options) {
       if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat)
         debug = !debug;
       gl.passToWidgets(event);
-      input.handle(event, widgets.mouseOnWidgets(), false);
+      if (inspector.handle(event, engine, widgets.mouseOnWidgets())) continue;
+      input.handle(event, widgets.mouseOnWidgets() || inspector.hasPointer(),
+                   inspector.hasKeyboard());
     }
     window::drawGameFrame(engine, drawers, scripted.step(now, widgets), debug, frameMs);
     for (std::size_t i = 0; i < shot.size(); ++i) {
@@ -117,8 +123,10 @@ int runWindow(const WindowOptions& options) {
     }
     gl.present();
 
-    input.feed(door);
-    engine.runFrame();
+    if (inspector.runsFrame()) {
+      input.feed(door);
+      engine.runFrame();
+    }
     mixer.play(sounds.voices(engine));
     // Vsync paces the frames where the display honours it; the sleep covers the ones that do not.
     if (!options.unpaced) {
@@ -210,6 +218,9 @@ int runWindowCommandLine(int argc, char** argv) {
       ->type_name("SECONDS NAME HELD");
   app.add_option("--record", options.record,
                  "Write a replay of the run to FILE (saddle-patrol replay FILE plays it)");
+  app.add_option("--inspect", options.inspect,
+                 "The object the inspector (F1) selects once it is open and the object exists")
+      ->type_name("NAME");
   app.add_flag("--unpaced", options.unpaced, "Run frames as fast as drawing allows (tests)");
   try {
     app.parse(argc, argv);

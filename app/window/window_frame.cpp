@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window/ad_overlay.h"
+#include "app/window/inspector.h"
 #include "app/window/scene_view.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_input.h"
@@ -39,6 +40,7 @@ void drawGameFrame(Engine& engine, FrameDrawers& drawers,
   if (auto close = drawAds(engine, drawers.input, glm::vec2(size)))
     drawers.widgets.addCentre("AdCloseButton", *close);
   if (debug) drawDebugText(engine, frameMs);
+  if (drawers.inspector) drawers.inspector->draw(engine);
   drawers.gl.render();
 }
 

@@ -10,6 +10,7 @@ class Engine;
 
 namespace sp::window {
 
+class Inspector;
 class ShapeRenderer;
 class WidgetLayer;
 class WindowInput;
@@ -20,6 +21,7 @@ struct FrameDrawers {
   ShapeRenderer& shapes;
   WidgetLayer& widgets;
   WindowInput& input;
+  Inspector* inspector = nullptr;  // drawn over everything when there is one
 };
 
 // Draws the scene, its widgets, the ads and (with `debug`) the overlay into the back buffer; the

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -54,6 +55,25 @@ TEST_F(LoaderFaultTest, NumberTooLargeForADoubleRefusesTheFile) {
   EXPECT_TRUE(logContains("scenes/Huge.json: not valid JSON"));
   EXPECT_EQ(engine().instantiate("huge", glm::vec3(0), glm::quat(1, 0, 0, 0)), nullptr);
   EXPECT_TRUE(logContains("templates/huge.json: not valid JSON"));
+}
+
+TEST_F(LoaderFaultTest, EditedSceneAndTemplateFilesAreReadAgainAtTheNextLoadAndNamedUntilThen) {
+  write("assets/scenes/Yard.json", R"({"objects": [{"template": "crate", "name": "Crate"}]})");
+  write("assets/templates/crate.json", R"({"objects": [{"name": "crate", "tag": "Old"}]})");
+  ASSERT_TRUE(engine().loadSceneNow("Yard"));
+  EXPECT_EQ(engine().findObject("Crate")->tag(), "Old");
+  EXPECT_TRUE(engine().assetDocuments().changedOnDisk().empty());
+
+  write("assets/templates/crate.json", R"({"objects": [{"name": "crate", "tag": "New"}]})");
+  write("assets/scenes/Yard.json", R"({"objects": [{"template": "crate", "name": "Box"}]})");
+  EXPECT_EQ(engine().assetDocuments().changedOnDisk(),
+            (std::vector<std::string>{"scenes/Yard.json", "templates/crate.json"}));
+  // Until the scene loads again, instances keep coming from the text it was built from.
+  EXPECT_EQ(engine().instantiate("crate", glm::vec3(0), glm::quat(1, 0, 0, 0))->tag(), "Old");
+
+  ASSERT_TRUE(engine().loadSceneNow("Yard"));
+  EXPECT_EQ(engine().findObject("Box")->tag(), "New");
+  EXPECT_TRUE(engine().assetDocuments().changedOnDisk().empty());
 }
 
 TEST_F(LoaderFaultTest, DeeplyNestedValueIsRefusedWithoutPrintingIt) {

@@ -14,8 +14,18 @@ std::shared_ptr<const nlohmann::json> AssetDocumentCache::read(const std::filesy
   auto document = parseAssetJson(*text, label, error);
   if (!document) return nullptr;
   auto parsed = std::make_shared<const nlohmann::json>(std::move(*document));
-  entries_.insert_or_assign(file, Entry{std::move(*text), parsed});
+  entries_.insert_or_assign(file, Entry{label, std::move(*text), parsed});
   return parsed;
+}
+
+std::vector<std::string> AssetDocumentCache::changedOnDisk() const {
+  std::vector<std::string> changed;
+  for (const auto& [file, entry] : entries_) {
+    std::string error;
+    const auto text = readAssetText(file, entry.label, error);
+    if (!text || *text != entry.text) changed.push_back(entry.label);
+  }
+  return changed;
 }
 
 }  // namespace sp

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sp {
 
@@ -17,9 +18,13 @@ class AssetDocumentCache {
   // handed out stays valid while the caller holds it, whatever later reads replace.
   std::shared_ptr<const nlohmann::json> read(const std::filesystem::path& file,
                                              const std::string& label, std::string& error);
+  // The labels of the files whose text on disk is no longer the text they were last parsed from
+  // (or that can no longer be read), in path order.
+  std::vector<std::string> changedOnDisk() const;
 
  private:
   struct Entry {
+    std::string label;
     std::string text;
     std::shared_ptr<const nlohmann::json> document;
   };

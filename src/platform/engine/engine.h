@@ -115,13 +115,16 @@ class Engine {
   std::vector<Component*> findComponents(const TypeDesc& type, bool includeInactive) const;
 
   // ---- templates (assets/templates/NAME.json); the created moments run during the call
-  // The parsed file of a template, read once; nullptr (with the reason) when it cannot be read.
+  // The parsed file of a template, read once per scene load (parsed again only when its text
+  // changed); nullptr (with the reason) when it cannot be read.
   const nlohmann::json* templateDocument(const std::string& name, std::string& error);
   // The templates read so far: those placed by, or named in, everything built until now.
   std::vector<std::string> templatesRead() const;
   // A scene file or a file it includes (`label` relative to the assets folder), parsed again only
   // when its text changed.
   std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& label, std::string& error);
+  // The scene and template files read so far, with the text each was last parsed from.
+  const AssetDocumentCache& assetDocuments() const { return sceneFiles_; }
   GameObject* instantiate(const std::string& templateName, const glm::vec3& position,
                           const glm::quat& rotation, GameObject* parent = nullptr);
 
@@ -220,7 +223,12 @@ class Engine {
   std::string activeScene_;
   std::optional<std::string> pendingLoad_;
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
-  std::map<std::string, nlohmann::json> templateCache_;
+  struct CachedTemplate {
+    std::shared_ptr<const nlohmann::json> document;
+    std::uint64_t sceneLoad = 0;  // the scene load it was read for
+  };
+  std::map<std::string, CachedTemplate> templateCache_;
+  std::uint64_t sceneLoads_ = 0;
   AssetDocumentCache sceneFiles_;
   std::unique_ptr<KeyValueStore> store_;
   Input input_;

@@ -43,16 +43,16 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
                         jsonExcerpt(nlohmann::json(name)));
     return nullptr;
   }
-  auto cached = templateCache_.find(name);
-  if (cached == templateCache_.end()) {
+  auto& cached = templateCache_[name];
+  if (!cached.document || cached.sceneLoad != sceneLoads_) {
     const std::string label = "templates/" + name + ".json";
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
-    auto document = readAssetJson(*file, label, error);
+    auto document = sceneFiles_.read(*file, label, error);
     if (!document) return nullptr;
-    cached = templateCache_.emplace(name, std::move(*document)).first;
+    cached = {std::move(document), sceneLoads_};
   }
-  return &cached->second;
+  return cached.document.get();
 }
 
 std::vector<std::string> Engine::templatesRead() const {
@@ -127,6 +127,8 @@ bool Engine::loadSceneNow(const std::string& name) {
     loadScene(name);
     return true;
   }
+  // Templates edited since the last load are read again for this one.
+  ++sceneLoads_;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
@@ -166,6 +168,7 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
 }
 
 void Engine::readSceneFiles(const std::string& name) {
+  ++sceneLoads_;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
