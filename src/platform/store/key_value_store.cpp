@@ -21,10 +21,8 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kShownIntegrityProblems = 3;
 constexpr const char* kCreateSchema =
-    "BEGIN;"
     "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 // Files SQLite may keep beside the database; they travel with it when it is moved aside.
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
@@ -296,24 +294,32 @@ KeyValueStore::Check KeyValueStore::prepareSchema(std::string& problem) {
   }
   int version = 0;
   int objects = 0;
-  {
+  const auto readLayout = [&]() {
     Statement query = prepare(db_, "PRAGMA user_version", rc);
-    if (rc != SQLITE_OK) return failure(rc);
-    if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return failure(rc);
+    if (rc != SQLITE_OK || (rc = sqlite3_step(query.get())) != SQLITE_ROW) return false;
     version = sqlite3_column_int(query.get(), 0);
     query = prepare(db_, "SELECT count(*) FROM sqlite_master", rc);
-    if (rc != SQLITE_OK) return failure(rc);
-    if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return failure(rc);
+    if (rc != SQLITE_OK || (rc = sqlite3_step(query.get())) != SQLITE_ROW) return false;
     objects = sqlite3_column_int(query.get(), 0);
-  }
+    return true;
+  };
+  if (!readLayout()) return failure(rc);
   if (version == 0 && objects == 0) {
-    rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      Check result = failure(rc);
+    // A new file: looking again and making the table are one write transaction, so that two
+    // games opening a new folder at once cannot both make it, nor one see it half made.
+    const auto rollBack = [this](Check result) {
       if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return result;
-    }
-    return Check::Ok;
+    };
+    if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return failure(rc);
+    if (!readLayout()) return rollBack(failure(rc));
+    const bool fresh = version == 0 && objects == 0;
+    if (fresh && (rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return rollBack(failure(rc));
+    if ((rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return rollBack(failure(rc));
+    if (fresh) return Check::Ok;
   }
   if (version != kSchemaVersion) {
     problem = fmt::format("unknown layout (version {}, {} schema objects)", version, objects);
