@@ -13,6 +13,7 @@
 #include "app/window/widget_layer.h"
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
+#include "app/window/world_view.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/packages/virtual_input.h"
@@ -43,7 +44,12 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   sp::window::ShapeRenderer shapes;
   sp::window::WidgetLayer widgets;
   sp::window::WindowInput input;
-  sp::window::FrameDrawers drawers{gl, shapes, widgets, input};
+  sp::window::WorldView world;
+  if (!world.open(gl.sdl(), {}, error)) {
+    state.SkipWithError(("the world cannot be drawn: " + error).c_str());
+    return;
+  }
+  sp::window::FrameDrawers drawers{gl, shapes, widgets, input, world};
   sp::replay::InputRecorder door(engine);
   // Into play: past the objective box, then riding ahead for the rest of the run.
   sp::autopilot::EngineControls controls(engine);
