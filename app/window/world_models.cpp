@@ -108,7 +108,7 @@ void WorldModels::create(Instance& instance, const GameObject& object,
   instance.lastPosition = object.transform().position();
   instance.clip.clear();
   instance.fading.clear();
-  instance.oneShot = -1;
+  instance.armed.assign(instance.renderer->clips.size(), false);
   instance.triggerCounts.assign(instance.renderer->clips.size(), 0);
   if (const auto* animator = object.getComponent<Animator>())
     for (std::size_t i = 0; i < instance.renderer->clips.size(); ++i)
@@ -146,19 +146,17 @@ void WorldModels::destroy(Instance& instance) {
 }
 
 void WorldModels::tint(Instance& instance, const Renderer& renderer) {
-  // A renderer's materials recolour the model's materials of the same name (the mounts' coats);
-  // a single material with no such name recolours the model's first.
+  // A renderer's materials recolour the model's materials whose name theirs starts with ("Coat"
+  // for "Coat Brown": the mounts' coats).
   if (renderer.materials.empty()) return;
   const render::ImportedModel* model = load(instance.path);
   if (!model) return;
   for (unsigned i = 0; i < instance.entity->getNumSubEntities(); ++i) {
     if (i >= model->submeshMaterials.size()) break;
     const Material* chosen = nullptr;
+    const std::string& own = model->submeshMaterials[i];
     for (const Material& m : renderer.materials)
-      if (m.name == model->submeshMaterials[i]) chosen = &m;
-    if (!chosen && renderer.materials.size() == 1 &&
-        model->submeshMaterials[i] == model->submeshMaterials.front())
-      chosen = &renderer.materials.front();
+      if (!own.empty() && m.name.rfind(own, 0) == 0) chosen = &m;
     if (chosen && !instance.highlighted)
       instance.entity->getSubEntity(i)->setMaterialName(render::colourMaterial(chosen->colour));
   }
@@ -183,36 +181,45 @@ void WorldModels::play(Instance& instance, const std::string& clip, float blend,
 void WorldModels::animate(Instance& instance, const GameObject& object, float seconds) {
   const auto& rules = instance.renderer->clips;
   const auto* animator = object.getComponent<Animator>();
-  // A trigger just set starts its clip, which then plays to its end over the table's choice.
+  // A trigger just set arms its entry until its clip has played through once.
+  std::vector<bool> fresh(rules.size(), false);
   for (std::size_t i = 0; i < rules.size() && i < instance.triggerCounts.size(); ++i) {
     if (!animator || rules[i].when.empty()) continue;
     const int count = animator->triggerCount(rules[i].when);
     if (count != instance.triggerCounts[i]) {
       instance.triggerCounts[i] = count;
-      if (count > 0) instance.oneShot = static_cast<int>(i);
+      if (count > 0) instance.armed[i] = fresh[i] = true;
     }
   }
-  if (instance.oneShot >= 0) {
-    const auto& rule = rules[static_cast<std::size_t>(instance.oneShot)];
-    const bool done = instance.clip == rule.clip && instance.entity->hasAnimationState(rule.clip) &&
-                      instance.entity->getAnimationState(rule.clip)->hasEnded();
-    if (done) instance.oneShot = -1;
-  }
-  const ClipRule* chosen =
-      instance.oneShot >= 0 ? &rules[static_cast<std::size_t>(instance.oneShot)] : nullptr;
+  const ClipRule* chosen = nullptr;
   for (std::size_t i = 0; !chosen && i < rules.size(); ++i) {
     const ClipRule& rule = rules[i];
-    if (!rule.when.empty() && (!animator || !animator->getBool(rule.when))) continue;
-    if (instance.speed < rule.minSpeed) continue;
-    chosen = &rule;
+    const bool held =
+        rule.when.empty() || instance.armed[i] || (animator && animator->getBool(rule.when));
+    if (held && instance.speed >= rule.minSpeed) chosen = &rule;
   }
-  if (chosen) play(instance, chosen->clip, chosen->blend, chosen->loop && instance.oneShot < 0);
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    if (instance.armed[i] && &rules[i] != chosen) instance.armed[i] = false;  // passed over
+  if (chosen) {
+    const auto index = static_cast<std::size_t>(chosen - rules.data());
+    const bool again = fresh[index] && instance.clip == chosen->clip;
+    play(instance, chosen->clip, chosen->blend, chosen->loop && !instance.armed[index]);
+    if (again && instance.entity->hasAnimationState(chosen->clip))
+      instance.entity->getAnimationState(chosen->clip)->setTimePosition(0);
+    // A looping clip set off by a trigger plays once; a held one (a death) stays.
+    if (instance.armed[index] && chosen->loop && instance.entity->hasAnimationState(chosen->clip) &&
+        instance.entity->getAnimationState(chosen->clip)->hasEnded())
+      instance.armed[index] = false;
+  }
   if (instance.clip.empty() || !instance.entity->hasAnimationState(instance.clip)) return;
   if (seconds <= 0) return;
+  const float rate = chosen && chosen->rateSpeed > 0
+                         ? std::clamp(instance.speed / chosen->rateSpeed, 1.0f, 3.0f)
+                         : 1.0f;
   instance.fade = instance.blend > 0 ? std::min(1.0f, instance.fade + seconds / instance.blend) : 1;
   Ogre::AnimationState* current = instance.entity->getAnimationState(instance.clip);
   current->setWeight(instance.fade);
-  current->addTime(seconds);
+  current->addTime(seconds * rate);
   if (!instance.fading.empty() && instance.entity->hasAnimationState(instance.fading)) {
     Ogre::AnimationState* old = instance.entity->getAnimationState(instance.fading);
     old->setWeight(1 - instance.fade);

@@ -70,7 +70,7 @@ class WorldModels {
     std::string clip, fading;
     float fade = 1, blend = 0.2f;
     std::vector<int> triggerCounts;
-    int oneShot = -1;  // the table entry of a trigger's clip still playing, if any
+    std::vector<bool> armed;  // entries whose trigger was set and whose clip has not played out
     glm::vec3 lastPosition{0.0f};
     float speed = 0;
     std::int64_t seen = 0;

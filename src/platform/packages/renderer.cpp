@@ -46,7 +46,7 @@ Value FieldTraits<ClipRule>::toValue(const ClipRule& r) {
 
 std::string FieldTraits<ClipRule>::fromValue(const Value& v, ClipRule& out) {
   const auto* items = v.as<std::vector<Value>>();
-  if (!items || items->size() != 5)
+  if (!items || items->size() != 6)
     return fmt::format("expected a clip rule, found {}", v.describe());
   ClipRule r;
   std::string error = FieldTraits<std::string>::fromValue((*items)[0], r.clip);
@@ -54,6 +54,7 @@ std::string FieldTraits<ClipRule>::fromValue(const Value& v, ClipRule& out) {
   if (error.empty()) error = FieldTraits<float>::fromValue((*items)[2], r.minSpeed);
   if (error.empty()) error = FieldTraits<float>::fromValue((*items)[3], r.blend);
   if (error.empty()) error = FieldTraits<bool>::fromValue((*items)[4], r.loop);
+  if (error.empty()) error = FieldTraits<float>::fromValue((*items)[5], r.rateSpeed);
   if (!error.empty()) return error;
   out = std::move(r);
   return {};
@@ -64,7 +65,7 @@ std::string FieldTraits<ClipRule>::fromJson(const nlohmann::json& j, ClipRule& o
   if (!j.is_object() || !j.contains("clip"))
     return fmt::format(
         "expected {{\"clip\": name, \"when\": parameter, \"minSpeed\": m/s, "
-        "\"blend\": seconds, \"loop\": bool}}, found {}",
+        "\"blend\": seconds, \"loop\": bool, \"rateSpeed\": m/s}}, found {}",
         detail::describeJson(j));
   ClipRule r;
   if (auto error = FieldTraits<std::string>::fromJson(j["clip"], r.clip, refs); !error.empty())
@@ -76,10 +77,12 @@ std::string FieldTraits<ClipRule>::fromJson(const nlohmann::json& j, ClipRule& o
       return std::string(key) + ": " + error;
     return {};
   };
-  for (auto error : {optional("when", r.when), optional("minSpeed", r.minSpeed),
-                     optional("blend", r.blend), optional("loop", r.loop)})
+  for (auto error :
+       {optional("when", r.when), optional("minSpeed", r.minSpeed), optional("blend", r.blend),
+        optional("loop", r.loop), optional("rateSpeed", r.rateSpeed)})
     if (!error.empty()) return error;
-  if (r.minSpeed < 0 || r.blend < 0) return "minSpeed and blend cannot be negative";
+  if (r.minSpeed < 0 || r.blend < 0 || r.rateSpeed < 0)
+    return "minSpeed, blend and rateSpeed cannot be negative";
   out = std::move(r);
   return {};
 }

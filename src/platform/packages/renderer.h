@@ -32,19 +32,21 @@ struct FieldTraits<Material> {
 // Which clip of the model plays when: the first entry of a renderer's table whose conditions all
 // hold plays, fading in over `blend` seconds. `when` names an Animator parameter (a bool that is
 // true, or a trigger just set: the clip then plays once to its end); `minSpeed` is the object's
-// speed in metres per second from which the entry holds (a horse's gaits). An entry with neither
-// always holds: the resting clip, last in the table.
+// speed in metres per second from which the entry holds (a horse's gaits), and `rateSpeed` the
+// speed at which the clip plays at its own rate (faster above it; 0: always its own rate). An
+// entry with neither condition always holds: the resting clip, last in the table.
 struct ClipRule {
   std::string clip;
   std::string when;
   float minSpeed = 0;
   float blend = 0.2f;
-  bool loop = true;  // false: holds its last pose (a death stays down)
+  bool loop = true;
+  float rateSpeed = 0;  // false: holds its last pose (a death stays down)
   bool operator==(const ClipRule&) const = default;
 };
 
-// JSON: {"clip": "Gallop", "when": "isDead", "minSpeed": 6, "blend": 0.3, "loop": false}
-// (all but clip optional).
+// JSON: {"clip": "Gallop", "when": "Mount", "minSpeed": 4, "blend": 0.3, "loop": true,
+// "rateSpeed": 5} (all but clip optional).
 template <>
 struct FieldTraits<ClipRule> {
   static constexpr const char* kind = "clip rule";

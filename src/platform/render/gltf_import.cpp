@@ -12,6 +12,22 @@
 namespace sp::render {
 namespace {
 
+// The models are authored in the game's frame (x right, y up, z ahead); OGRE's is the mirror
+// image in x. A point goes over as M p, a transform as M T M, with M = diag(-1, 1, 1).
+aiMatrix4x4 mirrored(const aiMatrix4x4& m) {
+  aiMatrix4x4 out = m;
+  out.a2 = -m.a2;
+  out.a3 = -m.a3;
+  out.a4 = -m.a4;
+  out.b1 = -m.b1;
+  out.c1 = -m.c1;
+  return out;
+}
+
+aiVector3D mirrored(const aiVector3D& v) {
+  return {-v.x, v.y, v.z};
+}
+
 struct BonePose {
   Ogre::Vector3 position, scale;
   Ogre::Quaternion rotation;
@@ -30,7 +46,7 @@ BonePose decompose(const aiMatrix4x4& m) {
 struct FlatNode {
   const aiNode* node;
   int parent;
-  aiMatrix4x4 global;
+  aiMatrix4x4 local, global;  // mirrored into OGRE's frame
   std::string name;
 };
 
@@ -39,9 +55,10 @@ void flatten(const aiNode* node, int parent, const aiMatrix4x4& parentGlobal,
   std::string name = node->mName.C_Str();
   if (name.empty() || used.count(name)) name += fmt::format("#{}", out.size());
   used.insert(name);
-  const aiMatrix4x4 global = parentGlobal * node->mTransformation;
+  const aiMatrix4x4 local = mirrored(node->mTransformation);
+  const aiMatrix4x4 global = parentGlobal * local;
   const int index = static_cast<int>(out.size());
-  out.push_back({node, parent, global, name});
+  out.push_back({node, parent, local, global, name});
   for (unsigned i = 0; i < node->mNumChildren; ++i)
     flatten(node->mChildren[i], index, global, out, used);
 }
@@ -95,8 +112,9 @@ void addSubmesh(Ogre::Mesh& mesh, const aiMesh& source, const aiMatrix4x4& toMod
     Ogre::HardwareBufferLockGuard lock(vertices, Ogre::HardwareBuffer::HBL_DISCARD);
     auto* out = static_cast<unsigned char*>(lock.pData);
     for (unsigned i = 0; i < source.mNumVertices; ++i) {
-      const aiVector3D p = toModel * source.mVertices[i];
-      aiVector3D n = source.HasNormals() ? normalMatrix * source.mNormals[i] : aiVector3D(0, 1, 0);
+      const aiVector3D p = toModel * mirrored(source.mVertices[i]);
+      aiVector3D n =
+          source.HasNormals() ? normalMatrix * mirrored(source.mNormals[i]) : aiVector3D(0, 1, 0);
       n.NormalizeSafe();
       const float values[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
       std::memcpy(out, values, sizeof values);
@@ -113,7 +131,8 @@ void addSubmesh(Ogre::Mesh& mesh, const aiMesh& source, const aiMatrix4x4& toMod
   std::vector<Ogre::uint32> indices;
   for (unsigned f = 0; f < source.mNumFaces; ++f)
     if (source.mFaces[f].mNumIndices == 3)
-      for (unsigned k = 0; k < 3; ++k) indices.push_back(source.mFaces[f].mIndices[k]);
+      // The mirror turns the triangles inside out: wind them the other way.
+      for (unsigned k = 3; k-- > 0;) indices.push_back(source.mFaces[f].mIndices[k]);
   const bool wide = source.mNumVertices > 65535;
   auto indexBuffer = buffers.createIndexBuffer(
       wide ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
@@ -147,7 +166,9 @@ Ogre::Quaternion sampleRotation(const aiQuatKey* keys, unsigned count, double ti
   if (count == 0) return Ogre::Quaternion::IDENTITY;
   unsigned next = 0;
   while (next < count && keys[next].mTime < time) ++next;
-  const auto toOgre = [](const aiQuaternion& q) { return Ogre::Quaternion(q.w, q.x, q.y, q.z); };
+  const auto toOgre = [](const aiQuaternion& q) {
+    return Ogre::Quaternion(q.w, q.x, -q.y, -q.z);  // mirrored in x
+  };
   if (next == 0) return toOgre(keys[0].mValue);
   if (next == count) return toOgre(keys[count - 1].mValue);
   const aiQuatKey &a = keys[next - 1], &b = keys[next];
@@ -191,7 +212,9 @@ void addClip(Ogre::Skeleton& skeleton, const aiAnimation& clip, const std::strin
           channel.mNumScalingKeys
               ? sampleVector(channel.mScalingKeys, channel.mNumScalingKeys, time)
               : rest.scale;
-      key->setTranslate(position - rest.position);
+      const Ogre::Vector3 mirroredPosition =
+          channel.mNumPositionKeys ? Ogre::Vector3(-position.x, position.y, position.z) : position;
+      key->setTranslate(mirroredPosition - rest.position);
       key->setRotation(rest.rotation.Inverse() * rotation);
       key->setScale(scale / rest.scale);
     }
@@ -235,7 +258,7 @@ std::optional<ImportedModel> importModel(const std::filesystem::path& file, cons
       skeleton = skeletons.create(skeletonName, Ogre::RGN_DEFAULT, true);
       for (std::size_t i = 0; i < nodes.size(); ++i) {
         Ogre::Bone* bone = skeleton->createBone(nodes[i].name, static_cast<unsigned short>(i));
-        const BonePose pose = decompose(nodes[i].node->mTransformation);
+        const BonePose pose = decompose(nodes[i].local);
         bone->setPosition(pose.position);
         bone->setOrientation(pose.rotation);
         bone->setScale(pose.scale);
