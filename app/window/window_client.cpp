@@ -39,6 +39,7 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;
   std::vector<window::ScriptedPlayer::Click> clicks;
   std::vector<window::ScriptedPlayer::Key> keys;
+  std::vector<window::ScriptedPlayer::Move> moves;
   std::optional<std::string> record;
   std::optional<int> mission;
   std::optional<std::string> renderStats;
@@ -68,7 +69,7 @@ int runWindow(const WindowOptions& options) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
       return 2;
     }
-  window::ScriptedPlayer scripted(options.clicks, options.keys);
+  window::ScriptedPlayer scripted(options.clicks, options.keys, options.moves);
   if (auto error = scripted.checkKeys(); !error.empty()) {
     logError("--key-at: {}", error);
     return 2;
@@ -233,6 +234,10 @@ int runWindowCommandLine(int argc, char** argv) {
                  "Hold the key NAME (an SDL key name: W, Space, E, Escape) from SECONDS for "
                  "HELD seconds (repeatable)")
       ->type_name("SECONDS NAME HELD");
+  app.add_option("--move-at", options.moves,
+                 "Move the mouse PIXELS to the right (left if negative) at SECONDS, turning the "
+                 "aim (repeatable)")
+      ->type_name("SECONDS PIXELS");
   app.add_option("--record", options.record,
                  "Write a replay of the run to FILE (saddle-patrol replay FILE plays it)");
   app.add_flag("--unpaced", options.unpaced, "Run frames as fast as drawing allows (tests)");

@@ -36,7 +36,7 @@ constexpr BurstLook kLooks[] = {
     {"impact_puff", {0.75f, 0.72f, 0.65f}, 0.35f, 200, 0.1f, 0.6f, 1.5f, 70, 0},
     {"mine_blast", {1.0f, 0.5f, 0.15f}, 1.4f, 700, 0.3f, 1.3f, 9.0f, 180, 6},
     {"river_splash", {0.8f, 0.9f, 1.0f}, 0.4f, 400, 0.2f, 0.9f, 5.0f, 35, 9.8f},
-    {"dust", {0.62f, 0.52f, 0.38f}, 0.7f, 35, 0, 1.1f, 0.8f, 70, -0.3f},
+    {"dust", {0.62f, 0.52f, 0.38f}, 0.45f, 25, 0, 0.9f, 0.8f, 70, -0.3f},
 };
 
 const std::string& particleMaterial() {
@@ -87,10 +87,11 @@ WorldEffects::Burst WorldEffects::makeBurst(Kind kind, const glm::vec3& at,
   emitter->setParticleVelocity(look.speed * 0.5f, look.speed);
   emitter->setAngle(Ogre::Degree(look.spreadDegrees));
   emitter->setDirection(ogre(direction).normalisedCopy());
-  emitter->setColour(Ogre::ColourValue(look.colour.x, look.colour.y, look.colour.z, 0.9f));
+  const float alpha = kind == Kind::Dust ? 0.5f : 0.9f;
+  emitter->setColour(Ogre::ColourValue(look.colour.x, look.colour.y, look.colour.z, alpha));
   if (look.emitSeconds > 0) emitter->setDuration(look.emitSeconds);
   Ogre::ParticleAffector* fader = system->addAffector("ColourFader");
-  fader->setParameter("alpha", fmt::format("{}", -0.9f / look.life));
+  fader->setParameter("alpha", fmt::format("{}", -alpha / look.life));
   if (look.fall != 0) {
     Ogre::ParticleAffector* gravity = system->addAffector("LinearForce");
     gravity->setParameter("force_vector", fmt::format("0 {} 0", -look.fall));
