@@ -139,8 +139,8 @@ void OgreView::setUpLighting() {
   if (quality_.shadows) {
     scene_->setShadowTechnique(Ogre::SHADOWTYPE_STENCIL_MODULATIVE);
     scene_->setShadowColour(Ogre::ColourValue(0.6f, 0.6f, 0.65f));
-    scene_->setShadowFarDistance(120);
-    scene_->setShadowDirectionalLightExtrusionDistance(200);
+    scene_->setShadowFarDistance(60);
+    scene_->setShadowDirectionalLightExtrusionDistance(25);
   }
 }
 
