@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/render/scaled_blit.h"
 
 namespace sp::render {
 namespace {
@@ -170,7 +173,16 @@ void OgreView::draw(int width, int height, float seconds) {
   Ogre::FrameEvent event;
   event.timeSinceLastFrame = event.timeSinceLastEvent = std::max(0.0f, seconds);
   root_->_fireFrameStarted(event);
+  // At a share of the resolution the world is drawn into the lower-left corner, then stretched.
+  const float scale = quality_.resolutionScale;
+  if (scale < 1.0f) viewport_->setDimensions(0, 1 - scale, scale, scale);
   window_->update(false);
+  if (scale < 1.0f) {
+    if (!scaled_) scaled_ = std::make_unique<ScaledBlit>();
+    scaled_->stretch(static_cast<int>(std::lround(static_cast<float>(width) * scale)),
+                     static_cast<int>(std::lround(static_cast<float>(height) * scale)), width,
+                     height);
+  }
   root_->_fireFrameRenderingQueued(event);
   root_->_fireFrameEnded(event);
   const Ogre::RenderTarget::FrameStats& frame = window_->getStatistics();

@@ -42,6 +42,8 @@ struct FrameStats {
 // background. The game's frame is left-handed (x right, y up, z ahead); OGRE's is right-handed,
 // so x is mirrored on the way in (`toOgre`), which keeps glTF models (right-handed, +Z ahead)
 // as they were authored.
+class ScaledBlit;
+
 class OgreView {
  public:
   OgreView();
@@ -72,6 +74,7 @@ class OgreView {
   std::unique_ptr<Ogre::LogManager> log_;
   std::unique_ptr<Ogre::Root> root_;
   std::unique_ptr<OgreBites::SGTechniqueResolverListener> shaderResolver_;
+  std::unique_ptr<ScaledBlit> scaled_;
   Ogre::RenderWindow* window_ = nullptr;
   Ogre::SceneManager* scene_ = nullptr;
   Ogre::Camera* camera_ = nullptr;
