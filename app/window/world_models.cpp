@@ -56,6 +56,11 @@ const render::ImportedModel* WorldModels::load(const std::string& path) {
   return found->second ? &*found->second : nullptr;
 }
 
+bool WorldModels::hasModel(const Renderer& renderer) {
+  return !renderer.model.empty() &&
+         load((renderer.engine().assetsDir() / renderer.model).string()) != nullptr;
+}
+
 void WorldModels::beginFrame() {
   drawnNow_.clear();
   skeletonsNow_ = 0;

@@ -44,6 +44,8 @@ class WorldModels {
   // (the caller draws its colliders then).
   bool draw(const GameObject& object, const Renderer& renderer, std::int64_t frame);
   void endFrame(std::int64_t frame);
+  // Whether the renderer names a model that loads (loading it on first ask).
+  bool hasModel(const Renderer& renderer);
   void addToTally(RenderTally& tally) const;
 
   // The clip an object's model plays now, if it is drawn as one.

@@ -172,6 +172,16 @@ void WorldView::drawColliders(const GameObject& object) {
   }
 }
 
+bool WorldView::underModel(const GameObject& object) {
+  // A model stands for its object and the parts under it (a horse's stand-in boxes, a car's
+  // wheels); a descendant with a model of its own (the mounted rider) is drawn as that.
+  for (const GameObject* up = object.parent(); up; up = up->parent()) {
+    const auto* renderer = up->getComponent<Renderer>();
+    if (renderer && renderer->isActiveAndEnabled() && models_->hasModel(*renderer)) return true;
+  }
+  return false;
+}
+
 void WorldView::placeCamera(const Engine& engine) {
   // Of several live cameras the last one in the scene draws over the others, as a person sees it.
   const Camera* camera = nullptr;
@@ -208,6 +218,7 @@ void WorldView::draw(const Engine& engine, glm::ivec2 screen) {
     const auto* renderer = object->getComponent<Renderer>();
     const bool rendered = renderer && renderer->isActiveAndEnabled();
     if (rendered && models_->draw(*object, *renderer, frame_)) continue;
+    if (underModel(*object)) continue;
     drawColliders(*object);
     if (rendered && !object->getComponent<Collider>()) {
       Drawn& d = drawn(renderer, render::shapeMesh(render::ShapeMesh::Box),

@@ -65,6 +65,7 @@ class WorldView {
   Drawn& drawn(const void* key, const std::string& mesh, const std::string& material,
                bool castsShadows);
   void drawColliders(const GameObject& object);
+  bool underModel(const GameObject& object);
   void placeCamera(const Engine& engine);
   void setUpGround();
   void dropUnseen();
