@@ -28,6 +28,22 @@ void collect(const GameObject& object, std::map<std::string, const GameObject*>&
   }
 }
 
+// The descendant at a path of names ("LightBar/RedLightOuter"), or nullptr.
+const GameObject* descendant(const GameObject& root, const std::string& path) {
+  const GameObject* at = &root;
+  std::size_t start = 0;
+  while (at && start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, end - start);
+    const GameObject* next = nullptr;
+    for (const GameObject* child : at->children())
+      if (child->name() == name) next = child;
+    at = next;
+    start = end + 1;
+  }
+  return at;
+}
+
 // The local pose of `object` relative to the model's root object.
 void poseUnder(const GameObject& root, const GameObject& object, glm::vec3& position,
                glm::quat& rotation) {
@@ -82,7 +98,8 @@ bool WorldModels::draw(const GameObject& object, const Renderer& renderer, std::
   instance.seen = frame;
   const Transform& t = object.transform();
   const glm::vec3 p = render::toOgre(t.position());
-  const glm::quat q = render::toOgre(t.rotation());
+  const glm::quat q = render::toOgre(
+      t.rotation() * glm::angleAxis(glm::radians(renderer.modelTurn), glm::vec3(0, 1, 0)));
   const glm::vec3 s = glm::abs(t.lossyScale());
   instance.node->setPosition(p.x, p.y, p.z);
   instance.node->setOrientation(q.w, q.x, q.y, q.z);
@@ -118,9 +135,15 @@ void WorldModels::create(Instance& instance, const GameObject& object,
   if (const auto* animator = object.getComponent<Animator>())
     for (std::size_t i = 0; i < instance.renderer->clips.size(); ++i)
       instance.triggerCounts[i] = animator->triggerCount(instance.renderer->clips[i].when);
-  // Parts named after the object's descendants follow them.
+  // Parts named after the object's descendants follow them, and those the renderer pairs.
   std::map<std::string, const GameObject*> byName;
   collect(object, byName);
+  for (const std::string& pair : instance.renderer->parts) {
+    const auto split = pair.find('=');
+    if (split == std::string::npos) continue;
+    if (const GameObject* found = descendant(object, pair.substr(split + 1)))
+      byName[pair.substr(0, split)] = found;
+  }
   instance.parts.clear();
   std::vector<std::string> nodes = model.bones;
   if (nodes.empty())

@@ -144,17 +144,21 @@ TEST_F(AssetCheckTest, ARendererNeedsItsModelFileAndTheClipsItsTableNames) {
     {"name": "Limping", "components": [{"type": "Renderer", "fields": {
       "model": "models/walker.glb", "clips": [{"clip": "Limp"}]}}]},
     {"name": "Ghost", "components": [{"type": "Renderer", "fields": {"model": "models/ghost.glb"}}]},
-    {"name": "Mute", "components": [{"type": "Renderer", "fields": {"clips": [{"clip": "Idle"}]}}]}
+    {"name": "Mute", "components": [{"type": "Renderer", "fields": {"clips": [{"clip": "Idle"}]}}]},
+    {"name": "Odd", "components": [{"type": "Renderer", "fields": {"model": "models/walker.glb",
+      "parts": ["Lamp=Bar/RedLight", "Lamp"]}}]}
   ]})");
   const std::string out = check({"Models"});
   std::size_t renderers = 0;
   for (auto at = out.find("component Renderer"); at != std::string::npos;
        at = out.find("component Renderer", at + 1))
     ++renderers;
-  EXPECT_EQ(renderers, 3u) << out;
+  EXPECT_EQ(renderers, 5u) << out;
   EXPECT_NE(out.find("the model models/walker.glb has no clip \"Limp\""), std::string::npos) << out;
   EXPECT_NE(out.find("ghost.glb: no such model file"), std::string::npos) << out;
   EXPECT_NE(out.find("there is no model to play them"), std::string::npos) << out;
+  EXPECT_NE(out.find("has no node \"Lamp\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Lamp\" is not NODE=PATH/OF/DESCENDANT"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -102,6 +102,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
   t.field("skinned", &Renderer::skinned);
   t.field("model", &Renderer::model);
   t.field("clips", &Renderer::clips);
+  t.field("modelTurn", &Renderer::modelTurn);
+  t.field("parts", &Renderer::parts);
   t.validate([](const Renderer& r, std::vector<std::string>& problems) {
     if (r.model.empty()) {
       if (!r.clips.empty()) problems.emplace_back("field clips: there is no model to play them");
@@ -112,6 +114,14 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
     if (!contents) {
       problems.push_back("field model: " + error);
       return;
+    }
+    for (const std::string& part : r.parts) {
+      const auto split = part.find('=');
+      if (split == std::string::npos || split == 0 || split + 1 == part.size())
+        problems.push_back(fmt::format("field parts: \"{}\" is not NODE=PATH/OF/DESCENDANT", part));
+      else if (!contents->hasNode(part.substr(0, split)))
+        problems.push_back(fmt::format("field parts: the model {} has no node \"{}\"", r.model,
+                                       part.substr(0, split)));
     }
     for (const ClipRule& rule : r.clips)
       if (!contents->hasClip(rule.clip))

@@ -65,6 +65,10 @@ class Renderer : public Component {
   bool skinned = false;
   std::string model;
   std::vector<ClipRule> clips;
+  // Degrees the model is turned about the object's up axis (a building's front).
+  float modelTurn = 0;
+  // Model nodes that follow a descendant of another name: "LightRed=LightBar/RedLightOuter".
+  std::vector<std::string> parts;
 
   // Replaces one slot; false (with an error line) when the slot does not exist.
   bool setMaterial(int slot, const Material& material);
