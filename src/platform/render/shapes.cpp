@@ -104,7 +104,7 @@ std::string colourMaterial(const glm::vec3& colour, float alpha, bool glow) {
   const auto channel = [](float c) {
     return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
   };
-  const std::string name =
+  std::string name =
       fmt::format("Colour/{:02x}{:02x}{:02x}{:02x}{}", channel(colour.x), channel(colour.y),
                   channel(colour.z), channel(alpha), glow ? "/glow" : "");
   auto& materials = Ogre::MaterialManager::getSingleton();
