@@ -65,8 +65,13 @@ const render::ImportedModel* WorldModels::load(const std::string& path) {
   auto found = loaded_.find(path);
   if (found == loaded_.end()) {
     std::string error;
-    auto model = render::importModel(path, "Model/" + path, error);
-    if (!model) logError("Window: the model {} cannot be drawn: {}", path, error);
+    std::optional<render::ImportedModel> model;
+    // A model not made yet is no fault of the window's (saddle-patrol check names it): the
+    // object's colliders stand in for it. A broken one is.
+    if (!std::filesystem::exists(path))
+      logInfo("Window: no model file {} yet; its objects are drawn as their colliders", path);
+    else if (model = render::importModel(path, "Model/" + path, error); !model)
+      logError("Window: the model {} cannot be drawn: {}", path, error);
     found = loaded_.emplace(path, std::move(model)).first;
   }
   return found->second ? &*found->second : nullptr;
