@@ -215,7 +215,7 @@ WorldEffects::Marker& WorldEffects::marker(const void* key, const std::string& m
   Marker& m = markers_[key];
   if (!m.entity) {
     m.entity = scene_.createEntity(mesh);
-    m.entity->setMaterialName(material);
+    if (!material.empty()) m.entity->setMaterialName(material);  // else the model's own
     m.entity->setCastShadows(false);
     m.node = scene_.getRootSceneNode()->createChildSceneNode();
     m.node->attachObject(m.entity);
@@ -225,30 +225,48 @@ WorldEffects::Marker& WorldEffects::marker(const void* key, const std::string& m
 }
 
 void WorldEffects::goals(const Engine& engine, WorldModels& models) {
+  const std::string modelsDir = (engine.assetsDir() / "models").string();
   // The active destination: a column of light seen from across the district.
+  const auto beacon = models.meshOf(modelsDir + "/beacon.glb");
   for (const DestinationPoint* goal : engine.findObjectsOfType<DestinationPoint>()) {
     if (!goal->isActiveAndEnabled()) continue;
+    const glm::vec3 foot = goal->transform().position();
+    if (beacon) {
+      Marker& m = marker(goal, *beacon, "");
+      m.node->setPosition(ogre(foot));
+      continue;
+    }
     Marker& m = marker(goal, render::shapeMesh(render::ShapeMesh::Cylinder),
                        render::colourMaterial({1.0f, 0.85f, 0.2f}, 0.45f, true));
-    m.node->setPosition(ogre(goal->transform().position() + glm::vec3(0, 30, 0)));
+    m.node->setPosition(ogre(foot + glm::vec3(0, 30, 0)));
     m.node->setScale(1.5f, 60, 1.5f);
   }
   const auto* manager = engine.findObjectOfType<GamePlayManager>();
-  if (!manager) return;
+  const GameObject* player = manager ? manager->player.get() : nullptr;
+  if (!manager || !player) return;
+  // Each direction arrow hovers over the player, pointing the way its look-at has it: toward
+  // its target.
+  const auto arrowMesh = models.meshOf(modelsDir + "/arrow.glb");
+  const glm::vec3 from = player->transform().position();
+  int shown = 0;
   for (const auto& handle : manager->arrows) {
     const GameObject* arrow = handle.get();
     if (!arrow || !arrow->activeInHierarchy()) continue;
-    // The arrow itself: a long glowing shaft along its forward, as its look-at turns it.
-    Marker& m = marker(arrow, render::shapeMesh(render::ShapeMesh::Box),
-                       render::colourMaterial({0.1f, 0.9f, 0.3f}, 1.0f, true));
-    const glm::quat q = render::toOgre(arrow->transform().rotation());
-    m.node->setPosition(ogre(arrow->transform().position()));
-    m.node->setOrientation(q.w, q.x, q.y, q.z);
-    m.node->setScale(0.25f, 0.25f, 1.6f);
-    // What the arrow points at stands out, with a marker above it.
     const auto* look = arrow->getComponent<MyLookAt>();
     const GameObject* target = look ? look->target.get() : nullptr;
-    if (!target || target->getComponent<DestinationPoint>()) continue;
+    if (!target) continue;
+    glm::vec3 way = target->transform().position() - from;
+    way.y = 0;
+    if (glm::length(way) < 0.5f) continue;
+    way = glm::normalize(way);
+    Marker& m = arrowMesh ? marker(arrow, *arrowMesh, "")
+                          : marker(arrow, render::shapeMesh(render::ShapeMesh::Box),
+                                   render::colourMaterial({0.1f, 0.9f, 0.3f}, 1.0f, true));
+    m.node->setPosition(ogre(from + glm::vec3(0, 3.4f + 0.6f * static_cast<float>(shown++), 0)));
+    m.node->setDirection(ogre(way), Ogre::Node::TS_WORLD, Ogre::Vector3::UNIT_Z);
+    if (!arrowMesh) m.node->setScale(0.25f, 0.25f, 1.6f);
+    // What an arrow points at stands out, with a marker above it (the chase target).
+    if (target->getComponent<DestinationPoint>()) continue;
     models.highlight(*target, true);
     Marker& above = marker(target, render::shapeMesh(render::ShapeMesh::Sphere),
                            render::colourMaterial({1.0f, 0.2f, 0.1f}, 1.0f, true));

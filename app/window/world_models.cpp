@@ -82,6 +82,11 @@ bool WorldModels::hasModel(const Renderer& renderer) {
          load((renderer.engine().assetsDir() / renderer.model).string()) != nullptr;
 }
 
+std::optional<std::string> WorldModels::meshOf(const std::string& path) {
+  if (const render::ImportedModel* model = load(path)) return model->mesh;
+  return std::nullopt;
+}
+
 void WorldModels::beginFrame() {
   drawnNow_.clear();
   skeletonsNow_ = 0;

@@ -46,6 +46,8 @@ class WorldModels {
   void endFrame(std::int64_t frame);
   // Whether the renderer names a model that loads (loading it on first ask).
   bool hasModel(const Renderer& renderer);
+  // The OGRE mesh of the model at `path` (loaded on first ask), or nothing when it is not there.
+  std::optional<std::string> meshOf(const std::string& path);
   void addToTally(RenderTally& tally) const;
 
   // The clip an object's model plays now, if it is drawn as one.
