@@ -1,10 +1,10 @@
 // The window client's goals, measured under whatever display there is (under Xvfb, Mesa's
 // software OpenGL), on two cores with two llvmpipe threads, as a slow machine would have it:
 // W1, frames per second at 1280x720 in mission 12, riding, shadows on, the world, its widgets
-// and the ads drawn each frame; W2, the longest time from a mission's activation to its first
-// drawn frame, over all twelve (the first pays for loading the models). Each row is labelled
-// with the SDL video driver that drew; without a real display (no window, or SDL's dummy or
-// offscreen driver) the rows fail as skipped.
+// and the ads drawn each frame (on the first two cores the process may use: `taskset -c 0,1`); W2,
+// the longest time from a mission's activation to its first drawn frame, over all twelve (the first
+// pays for loading the models). Each row is labelled with the SDL video driver that drew; without a
+// real display (no window, or SDL's dummy or offscreen driver) the rows fail as skipped.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -93,12 +93,17 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   sp::VirtualInput::of(engine).setAxis("Vertical", 1);
   int frames = 0;
   const auto start = Clock::now();
+  double engineSeconds = 0, drawSeconds = 0;
   for (auto _ : state) {
+    const auto frameStart = Clock::now();
     client.input.feed(door);
     engine.runFrame();
+    const auto drawStart = Clock::now();
     sp::window::drawGameFrame(engine, drawers, std::nullopt, false, 0);
     client.gl.present();
     ++frames;
+    engineSeconds += std::chrono::duration<double>(drawStart - frameStart).count();
+    drawSeconds += std::chrono::duration<double>(Clock::now() - drawStart).count();
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double fps = seconds > 0 ? frames / seconds : 0;
@@ -112,6 +117,8 @@ void Goal_W1_WindowFps(benchmark::State& state) {
   state.counters["ratio"] = fps;
   state.counters["goal"] = 60;
   state.counters["higher_is_better"] = 1;
+  state.counters["engine_ms"] = 1000 * engineSeconds / frames;
+  state.counters["draw_ms"] = 1000 * drawSeconds / frames;
   state.counters["draw_calls"] = static_cast<double>(tally.drawCallsMax);
   state.counters["triangles"] = static_cast<double>(tally.trianglesMax);
   state.counters["objects"] = static_cast<double>(engine.objects().size());
@@ -162,13 +169,20 @@ BENCHMARK(Goal_W1_WindowFps)->Iterations(600)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(Goal_W2_MissionFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  // A slow machine's share: two cores, and as many threads for Mesa's software rasteriser
-  // (read when the first OpenGL context is made).
-  cpu_set_t cores;
+  // A slow machine's share: two cores (the first two the process may use, so that
+  // `taskset -c 0,1` picks them, or two quieter ones on a shared machine), and as many threads for
+  // Mesa's software rasteriser (read when the first OpenGL context is made).
+  cpu_set_t allowed, cores;
   CPU_ZERO(&cores);
-  CPU_SET(0, &cores);
-  CPU_SET(1, &cores);
-  sched_setaffinity(0, sizeof cores, &cores);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    int kept = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu)
+      if (CPU_ISSET(cpu, &allowed)) {
+        CPU_SET(cpu, &cores);
+        ++kept;
+      }
+    sched_setaffinity(0, sizeof cores, &cores);
+  }
   setenv("LP_NUM_THREADS", "2", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
