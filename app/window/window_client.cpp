@@ -20,12 +20,14 @@
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
+#include "app/window/world_view.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/shape_renderer.h"
 #include "platform/window/sound_mixer.h"
+#include "state/game_constants.h"
 
 namespace sp {
 namespace {
@@ -38,9 +40,22 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;
   std::vector<window::ScriptedPlayer::Click> clicks;
   std::vector<window::ScriptedPlayer::Key> keys;
+  std::vector<window::ScriptedPlayer::Move> moves;
   std::optional<std::string> record;
   std::optional<std::string> inspect;
+  std::optional<int> mission;
+  std::optional<std::string> renderStats;
+  render::RenderQuality quality;
 };
+
+// Opens the drawn world on the window, or says why not.
+bool openWorld(window::WorldView& world, window::GlWindow& gl,
+               const render::RenderQuality& quality) {
+  std::string error;
+  if (world.open(gl.sdl(), quality, error)) return true;
+  logError("Window: cannot draw the world: {}", error);
+  return false;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +71,7 @@ int runWindow(const WindowOptions& options) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
       return 2;
     }
-  window::ScriptedPlayer scripted(options.clicks, options.keys);
+  window::ScriptedPlayer scripted(options.clicks, options.keys, options.moves);
   if (auto error = scripted.checkKeys(); !error.empty()) {
     logError("--key-at: {}", error);
     return 2;
@@ -74,7 +89,9 @@ int runWindow(const WindowOptions& options) {
   window::WidgetLayer widgets;
   window::Inspector inspector;
   if (options.inspect) inspector.selectWhenOpen(*options.inspect);
-  window::FrameDrawers drawers{gl, shapes, widgets, input, &inspector};
+  window::WorldView world;
+  if (!openWorld(world, gl, options.quality)) return 3;
+  window::FrameDrawers drawers{gl, shapes, widgets, input, world, &inspector};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder door(engine);
   std::optional<replay::Recording> recording;
@@ -87,7 +104,13 @@ int runWindow(const WindowOptions& options) {
     settings.adFaults = options.game.adFaults;
     recording.emplace(engine, door, std::move(settings));
   }
-  if (!launchGame(engine)) return 1;
+  if (options.mission) {
+    // Straight into the mission, unlocked in this run's data folder (tests and screenshots).
+    const int unlocked = engine.store().getInt(GameConstants::unlockedLevels, 1);
+    engine.store().setInt(GameConstants::unlockedLevels, std::max(unlocked, *options.mission));
+    GameConstants::activeLevel = *options.mission;
+  }
+  if (!launchGame(engine, options.mission ? "GamePlay" : kFirstScene)) return 1;
 
   std::vector<bool> shot(options.screenshots.size(), false);
   bool debug = false, closed = false;
@@ -145,6 +168,12 @@ int runWindow(const WindowOptions& options) {
     else
       logInfo("Replay written to {} (final state hash {:016x})", *options.record, hash);
   }
+  if (options.renderStats) {
+    if (world.writeTally(*options.renderStats, error))
+      logInfo("Window: render stats written to {}", *options.renderStats);
+    else
+      logError("--render-stats: {}", error);
+  }
   if (!engine.hasQuit()) engine.quit();
   logInfo("Ran {} frames, {:.2f} s of game time", engine.time().frameCount, engine.time().gameTime);
   return 0;
@@ -163,7 +192,9 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
   window::ShapeRenderer shapes;
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
-  window::FrameDrawers drawers{gl, shapes, widgets, input};
+  window::WorldView world;
+  if (!openWorld(world, gl, {})) return 2;
+  window::FrameDrawers drawers{gl, shapes, widgets, input, world};
   std::optional<window::SoundMixer> mixer;  // opened with the replay's engine, on its first frame
   window::SoundScene sounds;
   replay::PlayOptions watched = options;
@@ -216,18 +247,34 @@ int runWindowCommandLine(int argc, char** argv) {
                  "Hold the key NAME (an SDL key name: W, Space, E, Escape) from SECONDS for "
                  "HELD seconds (repeatable)")
       ->type_name("SECONDS NAME HELD");
+  app.add_option("--move-at", options.moves,
+                 "Move the mouse PIXELS to the right (left if negative) at SECONDS, turning the "
+                 "aim (repeatable)")
+      ->type_name("SECONDS PIXELS");
   app.add_option("--record", options.record,
                  "Write a replay of the run to FILE (saddle-patrol replay FILE plays it)");
   app.add_option("--inspect", options.inspect,
                  "The object the inspector (F1) selects once it is open and the object exists")
       ->type_name("NAME");
   app.add_flag("--unpaced", options.unpaced, "Run frames as fast as drawing allows (tests)");
+  app.add_option("--mission", options.mission,
+                 "Start in mission N, unlocked in this run's data folder (tests, screenshots)")
+      ->check(CLI::Range(1, 12));
+  app.add_option("--render-stats", options.renderStats,
+                 "Write what the frames drew to FILE as JSON (draw calls, triangles, models, "
+                 "clips, particle systems, shadows)");
+  bool noShadows = false;
+  app.add_flag("--no-shadows", noShadows, "Draw without shadows (slower machines)");
+  app.add_option("--resolution-scale", options.quality.resolutionScale,
+                 "Draw the world at this share of the window's resolution (0.25 to 1)")
+      ->check(CLI::Range(0.25f, 1.0f));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
+  options.quality.shadows = !noShadows;
   options.game.adFaults = adFaultWords(adFaults);
   return runWindow(options);
 }

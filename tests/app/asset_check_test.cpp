@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +160,39 @@ TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
       {std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets", {"ScriptTest", "ScriptWorld"}},
       out);
   EXPECT_EQ(out.str().find("scenes/"), std::string::npos) << out.str();
+}
+
+TEST_F(AssetCheckTest, ARendererNeedsItsModelFileAndTheClipsItsTableNames) {
+  std::filesystem::create_directories(assets_ / "models");
+  // A binary glTF whose JSON chunk names the clips Idle and Walk.
+  std::string json = R"({"animations": [{"name": "Idle"}, {"name": "Walk"}]})";
+  while (json.size() % 4) json += ' ';
+  std::string bytes;
+  for (std::uint32_t word : {0x46546C67u, 2u, static_cast<std::uint32_t>(20 + json.size()),
+                             static_cast<std::uint32_t>(json.size()), 0x4E4F534Au})
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+  std::ofstream(assets_ / "models" / "walker.glb", std::ios::binary) << bytes + json;
+  write("scenes/Models.json", R"({"objects": [
+    {"name": "Good", "components": [{"type": "Renderer", "fields": {"model": "models/walker.glb",
+      "clips": [{"clip": "Walk", "minSpeed": 0.5}, {"clip": "Idle"}]}}]},
+    {"name": "Limping", "components": [{"type": "Renderer", "fields": {
+      "model": "models/walker.glb", "clips": [{"clip": "Limp"}]}}]},
+    {"name": "Ghost", "components": [{"type": "Renderer", "fields": {"model": "models/ghost.glb"}}]},
+    {"name": "Mute", "components": [{"type": "Renderer", "fields": {"clips": [{"clip": "Idle"}]}}]},
+    {"name": "Odd", "components": [{"type": "Renderer", "fields": {"model": "models/walker.glb",
+      "parts": ["Lamp=Bar/RedLight", "Lamp"]}}]}
+  ]})");
+  const std::string out = check({"Models"});
+  std::size_t renderers = 0;
+  for (auto at = out.find("component Renderer"); at != std::string::npos;
+       at = out.find("component Renderer", at + 1))
+    ++renderers;
+  EXPECT_EQ(renderers, 5u) << out;
+  EXPECT_NE(out.find("the model models/walker.glb has no clip \"Limp\""), std::string::npos) << out;
+  EXPECT_NE(out.find("ghost.glb: no such model file"), std::string::npos) << out;
+  EXPECT_NE(out.find("there is no model to play them"), std::string::npos) << out;
+  EXPECT_NE(out.find("has no node \"Lamp\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Lamp\" is not NODE=PATH/OF/DESCENDANT"), std::string::npos) << out;
 }
 
 }  // namespace
