@@ -147,11 +147,22 @@ int checkAssets(const CheckOptions& options, std::ostream& out) {
   std::vector<std::string> problems;
   checkSchedules(problems);
   const auto targets = targetsOf(engine.assetsDir(), options.names, problems);
+  if (!std::filesystem::is_directory(engine.assetsDir()))
+    problems.push_back(fmt::format("{}: no such folder", engine.assetsDir().string()));
+  else if (targets.empty() && options.names.empty())
+    problems.push_back(
+        fmt::format("{}: no scenes/ or templates/ files to check: is it an "
+                    "assets folder?",
+                    engine.assetsDir().string()));
   for (const auto& target : targets) checkTarget(engine, target, problems);
   for (const auto& problem : problems) out << problem << "\n";
-  out << fmt::format(
-      "check: {} files in {}, {}\n", targets.size(), engine.assetsDir().string(),
-      problems.empty() ? std::string("no problems") : fmt::format("{} problems", problems.size()));
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+  };
+  out << fmt::format("check: {} in {}, {}\n", count(targets.size(), "file", "files"),
+                     engine.assetsDir().string(),
+                     problems.empty() ? std::string("no problems")
+                                      : count(problems.size(), "problem", "problems"));
   return static_cast<int>(problems.size());
 }
 

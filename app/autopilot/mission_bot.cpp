@@ -24,6 +24,8 @@ constexpr float kMountBeyond = 60.0f;     // every soldier further: the horse ma
 constexpr float kRideFrom = 25.0f;        // a goal further than this is worth the saddle
 constexpr float kHorseReach = 3.5f;       // inside the 4 units the horse can be mounted from
 constexpr double kMountPause = 1.0;       // game seconds between mount taps: never hammer it
+constexpr double kVideoWait = 60;         // game seconds a coin video may take before another tap
+constexpr const char* kNoVideoText = "No video";  // how the coin dialog's refusal begins
 constexpr std::array<const char*, 5> kGoalTags = {"Action", "Barrel", "Finish", "Metal", "dialog"};
 
 glm::vec3 onSafeGround(glm::vec3 point) {
@@ -37,10 +39,13 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-void MissionBot::aimFor(int mission, int mount) {
+void MissionBot::aimFor(int mission, int mount, int earningMission) {
   mission_ = mission;
   mount_ = mount;
+  earningMission_ = earningMission;
   mountPresses_ = 0;
+  videosRefused_ = false;
+  videoTapped_ = -1e9;
   lastMountTap_ = -1e9;
 }
 
@@ -66,21 +71,50 @@ void MissionBot::menus(const std::string& scene) {
     if (tap("SkipButton") || tap("ClaimButton")) return;
     left_ = tap("PlayButton");
   } else if (scene == "VehicleSelection") {
-    if (mountPresses_ < mount_ - 1 && tap("NextButton")) {
-      ++mountPresses_;
-      return;
-    }
-    if (tap("CongratulationsOkButton")) return;
-    if (tap("UnlockButton")) return;
-    left_ = tap("SelectButton");
+    mountScreen();
   } else if (scene == "ModeSelection") {
     if (!levelsChosen_)
       levelsChosen_ = tap("LevelsButton");
     else
       left_ = tap("ContinueButton");
   } else if (scene == "LevelSelection") {
-    left_ = tap(fmt::format("Mission{}", mission_));
+    left_ = tap(fmt::format("Mission{}", videosRefused_ ? earningMission_ : mission_));
   }
+}
+
+void MissionBot::mountScreen() {
+  if (view_.shows("WatchVideoButton")) {
+    coinDialog();
+    return;
+  }
+  if (tap("CongratulationsOkButton")) return;
+  if (mountPresses_ < mount_ - 1 && tap("NextButton")) {
+    ++mountPresses_;
+    return;
+  }
+  // Refused a video: browse on to a mount that is available (the first, after the wrap).
+  if (videosRefused_) {
+    if (!tap("SelectButton"))
+      tap("NextButton");
+    else
+      left_ = true;
+    return;
+  }
+  if (tap("UnlockButton")) return;
+  left_ = tap("SelectButton");
+}
+
+// Coins are short: watch the offered video, and wait while it plays; it pays and closes the
+// dialog. A dialog that says no video can be shown is closed.
+void MissionBot::coinDialog() {
+  const auto text = view_.text("DialogText");
+  if (text && text->starts_with(kNoVideoText)) {
+    videosRefused_ = true;
+    tap("CloseButton");
+    return;
+  }
+  if (view_.gameTime() - videoTapped_ < kVideoWait) return;
+  if (tap("WatchVideoButton")) videoTapped_ = view_.gameTime();
 }
 
 MissionState MissionBot::play() {
@@ -188,6 +222,10 @@ bool MissionBot::restart() {
 
 bool MissionBot::carryOn() {
   return tap("NextBtn");
+}
+
+bool MissionBot::toMounts() {
+  return tap("CompleteMountsButton");
 }
 
 void MissionBot::shoot(bool on) {

@@ -6,9 +6,12 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "app/ad_faults.h"
+#include "app/display_check.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
 #include "app/replay/input_recorder.h"
@@ -63,7 +66,7 @@ int runWindow(const WindowOptions& options) {
   std::string error;
   if (!gl.open("Saddle Patrol", options.width, options.height, error)) {
     logError("Window: cannot open a window: {}", error);
-    return 3;
+    return kExitBadInput;
   }
   window::ShapeRenderer shapes;
   window::ToneAudio audio;
@@ -178,7 +181,9 @@ int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "
       "controls (WASD or arrows move, the mouse aims, left button or space fires, E "
-      "mounts and dismounts, Esc goes back, F3 shows the debug overlay)."};
+      "mounts and dismounts, Esc goes back, F3 shows the debug overlay).",
+      "saddle-patrol play"};
+  app.footer(kExitStatusHelp);
   WindowOptions options;
   std::string dataDir;
   std::vector<std::string> adFaults;
@@ -209,7 +214,11 @@ int runWindowCommandLine(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return app.exit(e) == 0 ? kExitSuccess : kExitBadInput;
+  }
+  if (auto missing = missingDisplay(); !missing.empty()) {
+    std::cerr << "play: " << missing << "\n";
+    return kExitBadInput;
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
   options.game.adFaults = adFaultWords(adFaults);

@@ -302,11 +302,13 @@ TEST(ProgressLine, ShowsTheCampaignAndTheMissionOnOneLine) {
   status.objective = std::string(60, 'x');
   status.kills = 0;
   status.done = 12;
-  EXPECT_EQ(progressText(status, 10),
+  // A narrow terminal: the objective gives way, then the line is cut short of the last column.
+  EXPECT_EQ(progressText(status, 69),
             "[############] 12/12 mission 4 (try 2): xxxxxxx... | 12.3 s, 0 kills");
+  EXPECT_EQ(progressText(status, 40), "[############] 12/12 mission 4 (try 2) ");
   status.total = 0;  // nothing to play: an empty bar, no division by zero
   status.done = 0;
-  EXPECT_EQ(progressText(status, 10).substr(0, 15), "[............] ");
+  EXPECT_EQ(progressText(status, 69).substr(0, 15), "[............] ");
 }
 
 TEST(Campaign, ALockedFirstMissionIsUnlockedByPlayingTheOnesBefore) {
@@ -330,7 +332,7 @@ TEST(Campaign, MissionRangesAreReadStrictly) {
   };
   for (const auto& [text, valid, first, last] : cases) {
     int a = -1, b = -1;
-    EXPECT_EQ(parseMissionRange(text, a, b), valid) << text;
+    EXPECT_EQ(parseMissionRange(text, a, b).empty(), valid) << text;
     if (valid)
       EXPECT_EQ(std::pair(a, b), std::pair(first, last)) << text;
     else

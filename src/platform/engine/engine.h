@@ -36,6 +36,8 @@ struct EngineConfig {
   double frameTime = 1.0 / 60.0;
   std::uint64_t seed = 0;
   bool internetReachable = true;
+  // False: the saved progress is read but nothing is saved (the store opens read-only).
+  bool saveProgress = true;
 };
 
 // A platform service that lives beside the frame loop (physics, SDKs). Created on first use
