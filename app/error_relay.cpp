@@ -15,8 +15,7 @@ constexpr std::size_t kMaxDistinct = 200;
 
 }  // namespace
 
-ErrorRelay::ErrorRelay(std::ostream& out, std::function<void()> beforePrint)
-    : out_(out), beforePrint_(std::move(beforePrint)) {
+ErrorRelay::ErrorRelay(std::ostream& out) : out_(out) {
   setLogErrorListener([this](std::string_view text) { relay(text); });
 }
 

@@ -12,12 +12,13 @@ namespace sp {
 // listens at a time.
 class ErrorRelay {
  public:
-  // `beforePrint` runs before each printed line (to wipe a progress bar, say).
-  explicit ErrorRelay(std::ostream& out, std::function<void()> beforePrint = {});
+  explicit ErrorRelay(std::ostream& out);
   ~ErrorRelay();
   ErrorRelay(const ErrorRelay&) = delete;
   ErrorRelay& operator=(const ErrorRelay&) = delete;
 
+  // Runs before each printed line (to wipe a progress bar, say).
+  void beforePrint(std::function<void()> wipe) { beforePrint_ = std::move(wipe); }
   // Prints how often each repeated line came; stops listening.
   void finish();
   bool empty() const { return seen_.empty(); }

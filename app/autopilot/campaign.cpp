@@ -121,11 +121,12 @@ constexpr double kUnlockLimit = 3600;
 class Campaign {
  public:
   Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out, std::ostream& errors,
-           CampaignFigures& figures)
+           ErrorRelay& relay, CampaignFigures& figures)
       : options_(options),
         engine_(engine),
         out_(out),
         errors_(errors),
+        relay_(relay),
         figures_(figures),
         input_(engine),
         controls_(input_),
@@ -133,6 +134,8 @@ class Campaign {
         bot_(controls_, view_, options.seed),
         timeline_(options.report),
         progress_(out) {}
+
+  void wipeProgress() { progress_.clear(); }
 
   int run() {
     if (auto problem = timeline_.problem(); !problem.empty()) {
@@ -142,7 +145,10 @@ class Campaign {
     const bool readOnly = engine_.store().readOnly();  // opening the store makes the folder
     std::error_code ec;
     if (!std::filesystem::is_directory(engine_.dataDir(), ec)) {
-      errors_ << fmt::format("the data folder {} cannot be made\n", engine_.dataDir().string());
+      errors_ << fmt::format("the data folder {} {}\n", engine_.dataDir().string(),
+                             std::filesystem::exists(engine_.dataDir(), ec)
+                                 ? "is a file, not a folder"
+                                 : "cannot be made");
       return kExitBadInput;
     }
     if (readOnly && !options_.noSave) {
@@ -152,11 +158,10 @@ class Campaign {
           engine_.dataDir().string());
       return kExitBadInput;
     }
-    ErrorRelay relay(errors_, [this] { progress_.clear(); });
     const int status = play();
-    relay.finish();
+    relay_.finish();
     if (status == kExitFailed)
-      errors_ << "campaign failed: " << failure_ << (relay.empty() ? "" : "; " + relay.cause())
+      errors_ << "campaign failed: " << failure_ << (relay_.empty() ? "" : "; " + relay_.cause())
               << "\n";
     return status;
   }
@@ -424,6 +429,7 @@ class Campaign {
   Engine& engine_;
   std::ostream& out_;
   std::ostream& errors_;
+  ErrorRelay& relay_;
   CampaignFigures& figures_;
   replay::InputRecorder input_;
   replay::RecordedControls controls_;
@@ -492,9 +498,10 @@ int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream&
     dataDir = pattern;
     temporary = true;
   }
-  Registry::instance().resetStatics();
-  // The game's diagnostic lines would bury the campaign's own.
+  // The game's diagnostic lines would bury the campaign's own; its errors are passed on.
   setLogEcho(false);
+  ErrorRelay relay(errors);
+  Registry::instance().resetStatics();
   int status = 1;
   {
     EngineConfig config;
@@ -504,7 +511,9 @@ int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream&
     config.saveProgress = !options.noSave;
     Engine engine(config);
     CampaignFigures ignored;
-    status = Campaign(options, engine, out, errors, figures ? *figures : ignored).run();
+    Campaign campaign(options, engine, out, errors, relay, figures ? *figures : ignored);
+    relay.beforePrint([&campaign] { campaign.wipeProgress(); });
+    status = campaign.run();
     engine.quit();
   }
   if (temporary) {

@@ -318,6 +318,11 @@ ReadResult readReplay(std::istream& in) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (ended) return fail("nothing may follow the end line");
     const json line = json::parse(text, nullptr, false);
+    // A last line without its line end was being written when the file was cut.
+    if (line.is_discarded() && in.eof()) {
+      result.error = fmt::format("the file is cut short at line {}", number);
+      return result;
+    }
     if (line.is_discarded() || !line.is_object()) return fail("not a JSON object");
     if (!headerRead) {
       if (auto e = readHeader(line, replay.header); !e.empty()) return fail(e);

@@ -133,6 +133,8 @@ class Engine {
   bool loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
                          const std::string& fileLabel);
   const std::string& activeSceneName() const { return activeScene_; }
+  // The scenes whose loads failed so far, in order (a run that met one did not go as built).
+  const std::vector<std::string>& failedSceneLoads() const { return failedSceneLoads_; }
 
   // ---- frames
   void runFrame();
@@ -217,6 +219,7 @@ class Engine {
   bool destructionPending_ = false;
   std::string activeScene_;
   std::optional<std::string> pendingLoad_;
+  std::vector<std::string> failedSceneLoads_;
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
   std::map<std::string, nlohmann::json> templateCache_;
   AssetDocumentCache sceneFiles_;
