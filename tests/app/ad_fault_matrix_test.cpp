@@ -28,6 +28,10 @@ struct FaultCase {
   bool online;
   int coinsPaid;  // by one double-coins video worth 100: 100 once, or nothing
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << (c.online ? "online" : "offline") << ", " << c.faults.size() << " faults";
+}
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
