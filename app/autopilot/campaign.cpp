@@ -158,6 +158,9 @@ class Campaign {
           engine_.dataDir().string());
       return kExitBadInput;
     }
+    if (readOnly)
+      out_ << fmt::format("--no-save: progress is read from {} but will not be saved\n",
+                          engine_.dataDir().string());
     const int status = play();
     relay_.finish();
     if (status == kExitFailed)
