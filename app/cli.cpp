@@ -99,6 +99,10 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
                      "Read the saved progress but save nothing (needed for a read-only folder)");
   campaign->add_option("--report", campaignReport, "Write the JSON Lines timeline to this file");
   campaign->add_flag("--realtime", campaignOptions.realtime, "Pace the frames to the clock");
+  std::vector<std::string> campaignAdFaults;
+  campaign->add_option("--ads", campaignAdFaults,
+                       "A fault of the simulated ad networks, as for the headless game "
+                       "(repeatable)");
   std::string campaignRecord;
   campaign->add_option("--record", campaignRecord, "Write a replay of the campaign to FILE");
   CLI::App* replayCommand = app.add_subcommand(
@@ -140,6 +144,7 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
     if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
     if (!campaignReport.empty()) campaignOptions.report = campaignReport;
     if (!campaignRecord.empty()) campaignOptions.record = campaignRecord;
+    campaignOptions.adFaults = adFaultWords(campaignAdFaults);
     campaignOptions.progressBar = isatty(STDOUT_FILENO) == 1;
     if (campaignOptions.progressBar) campaignOptions.columns = autopilot::terminalColumns();
     return autopilot::runCampaign(campaignOptions, std::cout, std::cerr);

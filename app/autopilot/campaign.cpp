@@ -1,6 +1,7 @@
 #include "app/autopilot/campaign.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ad_faults.h"
 #include "app/autopilot/engine_player_io.h"
 #include "app/autopilot/mission_bot.h"
 #include "app/autopilot/progress_line.h"
@@ -171,6 +173,11 @@ class Campaign {
 
  private:
   int play() {
+    for (const auto& fault : options_.adFaults)
+      if (auto error = applyAdFault(fault, adSimulation(engine_)); !error.empty()) {
+        errors_ << fmt::format("--ads {}: {}\n", fmt::join(fault, " "), error);
+        return kExitBadInput;
+      }
     std::optional<replay::Recording> recording;
     if (options_.record) recording.emplace(engine_, input_, recordingSettings());
     if (!launchGame(engine_)) {
@@ -227,6 +234,7 @@ class Campaign {
     header.source = "campaign";
     header.seed = options_.seed;
     header.frameTime = engine_.time().frameTime;
+    header.adFaults = options_.adFaults;
     header.about = {{"missions", fmt::format("{}-{}", options_.firstMission, options_.lastMission)},
                     {"mount", options_.mount}};
     return header;

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sp::autopilot {
 
@@ -17,6 +18,8 @@ struct CampaignOptions {
   std::optional<std::filesystem::path> report;   // the JSON Lines timeline
   std::optional<std::filesystem::path> record;   // a replay of the run (docs/replays.md)
   bool realtime = false;
+  // Fault settings of the simulated ad networks, each as the words after --ads.
+  std::vector<std::vector<std::string>> adFaults;
   // Read the saved progress but save nothing; a data folder that cannot be written needs it.
   bool noSave = false;
   // Redraw a progress bar in place (for a terminal) instead of only one line per mission.

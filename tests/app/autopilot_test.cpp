@@ -324,6 +324,37 @@ TEST(Campaign, ALockedFirstMissionIsUnlockedByPlayingTheOnesBefore) {
   EXPECT_EQ(out.str().find("1        won"), std::string::npos) << "only the asked-for rows";
 }
 
+// A locked mount is earned as a player would: coin videos in the coin dialog, or, where none
+// can be shown, missions on the first mount; then it is unlocked and ridden.
+TEST(Campaign, ALockedMountIsEarnedThenUnlockedInARowOfItsOwn) {
+  struct MountCase {
+    int mount;
+    std::vector<std::vector<std::string>> adFaults;
+    std::vector<std::string> words;
+  };
+  const std::vector<MountCase> cases = {
+      {2,
+       {},
+       {"mount 2: unlocked for 3000 coins, 3000 earned with coin videos", "mount 2  bought",
+        "-3000", "\n1        won"}},
+      {3,
+       {{"primary", "no-fill"}, {"secondary", "off"}},
+       {"mission  8: won after 1 try", "(to earn coins for mount 3)", "mount 3  bought", "-8000",
+        "\n1        won"}},
+  };
+  for (const MountCase& c : cases) {
+    CampaignOptions options;
+    options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
+    options.lastMission = 1;
+    options.mount = c.mount;
+    options.adFaults = c.adFaults;
+    std::ostringstream out;
+    EXPECT_EQ(runCampaign(options, out), 0) << out.str();
+    for (const std::string& word : c.words)
+      EXPECT_NE(out.str().find(word), std::string::npos) << word << "\n" << out.str();
+  }
+}
+
 TEST(Campaign, MissionRangesAreReadStrictly) {
   const std::vector<std::tuple<std::string, bool, int, int>> cases = {
       {"1-12", true, 1, 12}, {"3-5", true, 3, 5},  {"7", true, 7, 7},     {"12-12", true, 12, 12},
