@@ -18,6 +18,7 @@
 #include "app/exit_status.h"
 #include "app/game_version.h"
 #include "app/headless_run.h"
+#include "app/option_checks.h"
 #include "app/replay/replay_run.h"
 #include "app/script/runner.h"
 #include "platform/engine/log.h"
@@ -38,11 +39,11 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
   std::string dataDir;
   app.add_option("--seconds", options.seconds,
                  "Seconds of game time to run, menus and paused screens included (default 30)")
-      ->check(CLI::Range(0.0, kMaxSeconds));
+      ->check(numberWithin(0, kMaxSeconds, "seconds"));
   app.add_option("--frames", options.frames, "Frames to run instead of --seconds")
-      ->check(CLI::Range(std::int64_t{0}, replay::kMaxFrames));
+      ->check(numberWithin(0, static_cast<double>(replay::kMaxFrames), "frames"));
   app.add_option("--seed", options.seed, "Seed of the random draws, for repeatable runs")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seedNumber());
   app.add_option("--data-dir", dataDir,
                  "Folder of the saved progress (default $SADDLE_PATROL_DATA, else "
                  "$XDG_DATA_HOME/saddle-patrol, else ~/.local/share/saddle-patrol)");
@@ -67,7 +68,7 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
                      "Folder of the saved progress (default: a fresh temporary folder, removed "
                      "afterwards)");
   script->add_option("--seed", scriptOptions.seed, "Seed of the random draws (default 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seedNumber());
   script->add_flag("--log", scriptOptions.echoLog, "Print the game's diagnostic lines");
 
   CLI::App* components = app.add_subcommand(
@@ -92,7 +93,7 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
                    "coin videos and missions, then unlocked")
       ->check(CLI::Range(1, 3));
   campaign->add_option("--seed", campaignOptions.seed, "Seed of the random draws (default 0)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(seedNumber());
   campaign->add_option("--data-dir", campaignDataDir,
                        "Folder of the saved progress (default: a fresh temporary folder)");
   campaign->add_flag("--no-save", campaignOptions.noSave,

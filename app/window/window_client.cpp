@@ -14,6 +14,7 @@
 #include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
+#include "app/option_checks.h"
 #include "app/replay/input_recorder.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
@@ -188,9 +189,12 @@ int runWindowCommandLine(int argc, char** argv) {
   std::string dataDir;
   std::vector<std::string> adFaults;
   app.add_option("--seconds", options.seconds,
-                 "Seconds of game clock to run (default: until closed)");
-  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)");
-  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs");
+                 "Seconds of game clock to run (default: until closed)")
+      ->check(numberWithin(0, 1e6, "seconds"));
+  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)")
+      ->check(numberWithin(0, static_cast<double>(replay::kMaxFrames), "frames"));
+  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs")
+      ->check(seedNumber());
   app.add_option("--data-dir", dataDir, "Folder of the saved progress (as for the headless game)");
   app.add_flag("--offline", options.game.offline, "Run without an internet connection");
   app.add_option("--ads", adFaults, "A fault of the simulated ad networks (repeatable)");
