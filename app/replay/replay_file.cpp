@@ -319,10 +319,8 @@ ReadResult readReplay(std::istream& in) {
     if (ended) return fail("nothing may follow the end line");
     const json line = json::parse(text, nullptr, false);
     // A last line without its line end was being written when the file was cut.
-    if (line.is_discarded() && in.eof()) {
-      result.error = fmt::format("the file is cut short at line {}", number);
-      return result;
-    }
+    if (line.is_discarded() && in.eof())
+      return fail(fmt::format("the file is cut short at line {}, in the middle of it", number));
     if (line.is_discarded() || !line.is_object()) return fail("not a JSON object");
     if (!headerRead) {
       if (auto e = readHeader(line, replay.header); !e.empty()) return fail(e);
