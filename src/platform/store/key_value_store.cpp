@@ -140,9 +140,11 @@ std::string KeyValueStore::whyNotWritable() const {
 bool KeyValueStore::openReadOnly() {
   if (!pathTaken(file_)) return false;
   std::string problem;
-  // A folder that cannot be written may have no room for the write-ahead log's shared-memory
-  // file; the file is then read as unchanging.
-  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+  // Without a write-ahead log beside it the file holds everything and is read as unchanging,
+  // which creates nothing beside it; a log left by a session that was cut off holds saves of its
+  // own and is read through (that needs its shared-memory file, or room to make one).
+  const bool logLeft = pathTaken(file_.string() + "-wal");
+  for (const char* query : {logLeft ? "?mode=ro" : "?immutable=1", "?immutable=1"}) {
     const std::string uri = fileUri(file_) + query;
     const int rc =
         sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
