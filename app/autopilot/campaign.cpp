@@ -118,7 +118,7 @@ constexpr std::array<long long, 4> kMountPrices = {0, 0, 3000, 8000};
 // Missions played on the first mount to earn a mount's price when no coin video is shown.
 constexpr int kMaxEarningMissions = 24;
 // Game-clock seconds the mount screen may take: every coin video of the dearest mount.
-constexpr double kUnlockLimit = 3600;
+constexpr double kUnlockLimit = 7200;
 
 class Campaign {
  public:

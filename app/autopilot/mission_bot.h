@@ -67,7 +67,9 @@ class MissionBot {
   int mountPresses_ = 0;
   int earningMission_ = 1;
   bool videosRefused_ = false;
-  double videoTapped_ = -1e9;  // game clock of the last tap on the coin dialog's video
+  double videoTapped_ = -1;  // game clock of the tap on the open coin dialog's video; -1: none
+  double retryAt_ = -1;      // when to ask for a video again after a refusal; -1: no refusal
+  int refusals_ = 0;         // videos refused in a row
   std::string menuScene_;
   bool left_ = false;
   bool levelsChosen_ = false;
