@@ -104,6 +104,9 @@ class CommandLineTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     std::error_code ignored;
+    // A case that stopped half-way may have left a folder that cannot be written.
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored))
+      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
     fs::remove_all(root_, ignored);
   }
 
