@@ -175,17 +175,28 @@ int checkAssets(const CheckOptions& options, std::ostream& out) {
   const bool wholeFolder = options.names.empty();
   const CheckList list = wholeFolder ? checkList(engine.assetsDir(), problems) : CheckList{};
   const auto targets = targetsOf(engine.assetsDir(), options.names, list.skip, problems);
+  if (!std::filesystem::is_directory(engine.assetsDir()))
+    problems.push_back(fmt::format("{}: no such folder", engine.assetsDir().string()));
+  else if (targets.empty() && wholeFolder)
+    problems.push_back(
+        fmt::format("{}: no scenes/ or templates/ files to check: is it an assets folder?",
+                    engine.assetsDir().string()));
   for (const auto& target : targets)
     if (!target.isTemplate) checkTarget(engine, target, problems);
   // What the scenes place or name, before the templates' own checks read every one of them.
   const auto placed = engine.templatesRead();
   for (const auto& target : targets)
     if (target.isTemplate) checkTarget(engine, target, problems);
-  if (wholeFolder) checkEveryTemplatePlaced(engine.assetsDir(), list, placed, problems);
+  if (wholeFolder && !targets.empty())
+    checkEveryTemplatePlaced(engine.assetsDir(), list, placed, problems);
   for (const auto& problem : problems) out << problem << "\n";
-  out << fmt::format(
-      "check: {} files in {}, {}\n", targets.size(), engine.assetsDir().string(),
-      problems.empty() ? std::string("no problems") : fmt::format("{} problems", problems.size()));
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+  };
+  out << fmt::format("check: {} in {}, {}\n", count(targets.size(), "file", "files"),
+                     engine.assetsDir().string(),
+                     problems.empty() ? std::string("no problems")
+                                      : count(problems.size(), "problem", "problems"));
   return static_cast<int>(problems.size());
 }
 

@@ -6,11 +6,15 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "app/ad_faults.h"
+#include "app/display_check.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
+#include "app/option_checks.h"
 #include "app/replay/input_recorder.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
@@ -80,7 +84,7 @@ int runWindow(const WindowOptions& options) {
   std::string error;
   if (!gl.open("Saddle Patrol", options.width, options.height, error)) {
     logError("Window: cannot open a window: {}", error);
-    return 3;
+    return kExitBadInput;
   }
   window::ShapeRenderer shapes;
   window::SoundMixer mixer(engine.assetsDir());
@@ -222,14 +226,19 @@ int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "
       "controls (WASD or arrows move, the mouse aims, left button or space fires, E "
-      "mounts and dismounts, Esc goes back, F3 shows the debug overlay)."};
+      "mounts and dismounts, Esc goes back, F3 shows the debug overlay).",
+      "saddle-patrol play"};
+  app.footer(kExitStatusHelp);
   WindowOptions options;
   std::string dataDir;
   std::vector<std::string> adFaults;
   app.add_option("--seconds", options.seconds,
-                 "Seconds of game clock to run (default: until closed)");
-  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)");
-  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs");
+                 "Seconds of game clock to run (default: until closed)")
+      ->check(numberWithin(0, 1e6, "seconds"));
+  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)")
+      ->check(numberWithin(0, static_cast<double>(replay::kMaxFrames), "frames"));
+  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs")
+      ->check(seedNumber());
   app.add_option("--data-dir", dataDir, "Folder of the saved progress (as for the headless game)");
   app.add_flag("--offline", options.game.offline, "Run without an internet connection");
   app.add_option("--ads", adFaults, "A fault of the simulated ad networks (repeatable)");
@@ -271,7 +280,11 @@ int runWindowCommandLine(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return app.exit(e) == 0 ? kExitSuccess : kExitBadInput;
+  }
+  if (auto missing = missingDisplay(); !missing.empty()) {
+    std::cerr << "play: " << missing << "\n";
+    return kExitBadInput;
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
   options.quality.shadows = !noShadows;

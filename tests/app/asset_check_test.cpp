@@ -103,7 +103,7 @@ TEST_F(AssetCheckTest, NamedFilesOnlyAndUnknownNamesAreProblems) {
   EXPECT_NE(out.find("\"Nope\": no scene or template of that name"), std::string::npos) << out;
   EXPECT_NE(out.find("\"../scenes/Good\": no scene or template"), std::string::npos) << out;
   EXPECT_EQ(out.find("NotJson"), std::string::npos) << out;
-  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
 }
 
 TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
@@ -112,7 +112,7 @@ TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
   write("scenes/Good.json", R"({"objects": [{"name": "ok"}]})");
   std::string out = check();
   EXPECT_EQ(out.find("Broken"), std::string::npos) << out;
-  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
   out = check({"Broken"});
   EXPECT_NE(out.find("scenes/Broken.json: object \"GameObject\", field name: expected a text"),
             std::string::npos)

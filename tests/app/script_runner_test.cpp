@@ -323,9 +323,13 @@ TEST(ScriptRunner, ExitStatusIsZeroOnlyWhenNothingFailed) {
   std::ostringstream out;
   EXPECT_EQ(runScript(write("good.sps", "expect time.scale == 1\n"), testOptions(), out), 0);
   EXPECT_EQ(runScript(write("bad.sps", "expect time.scale == 2\n"), testOptions(), out), 1);
-  EXPECT_EQ(runScript(dir / "absent.sps", testOptions(), out), 1);
-  EXPECT_NE(out.str().find("absent.sps: cannot be opened\n0 passed, 1 failed\n"), std::string::npos)
-      << out.str();
+  EXPECT_EQ(runScript(dir / "absent.sps", testOptions(), out), 2);
+  EXPECT_NE(out.str().find("absent.sps: no such file\n"), std::string::npos) << out.str();
+  EXPECT_EQ(runScript(dir, testOptions(), out), 2);
+  EXPECT_NE(out.str().find(": is a folder, not a script\n"), std::string::npos) << out.str();
+  // A script that checks nothing proves nothing.
+  EXPECT_EQ(runScript(write("empty.sps", "# nothing yet\nadvance 1\n"), testOptions(), out), 1);
+  EXPECT_NE(out.str().find("empty.sps: no expectation"), std::string::npos) << out.str();
   std::filesystem::remove_all(dir);
 }
 

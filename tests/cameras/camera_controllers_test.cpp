@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "cameras/camera_movement.h"
 #include "cameras/my_look_at.h"
@@ -110,6 +111,10 @@ struct ZoomCase {
   float startFov;
   float expectedFov;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ZoomTest : public CameraTest, public ::testing::WithParamInterface<ZoomCase> {};
 
