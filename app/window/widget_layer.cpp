@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/window/widget_icons.h"
+#include "app/window/widget_style.h"
 #include "app/window/window_input.h"
 #include "menus/level_selection.h"
 #include "platform/engine/engine.h"
@@ -67,6 +68,7 @@ struct PanelShape {
   bool anyStacked = false;
   bool allCentred = true;
   bool any = false;
+  bool pressable = false;
 };
 
 void shapeOf(const GameObject& object, PanelShape& shape) {
@@ -76,15 +78,19 @@ void shapeOf(const GameObject& object, PanelShape& shape) {
     if (!layout) shape.anyStacked = true;
     if (!layout || layout->anchor != "center") shape.allCentred = false;
     shape.any = true;
+    shape.pressable = shape.pressable || object.getComponent<Button>();
   }
   for (const GameObject* child : object.children()) shapeOf(*child, shape);
 }
 
+// A dialog: a panel whose widgets are all centred, with a button to answer it, or a screen of
+// its own (a top object, such as a loading panel) over the others.
 bool isDialog(const GameObject& object) {
   if (hasWidget(object)) return false;
   PanelShape shape;
   shapeOf(object, shape);
-  return shape.any && shape.allCentred && !shape.anyStacked;
+  return shape.any && shape.allCentred && !shape.anyStacked &&
+         (shape.pressable || !object.parent());
 }
 
 template <class T>
@@ -100,6 +106,21 @@ ImVec2 im(glm::vec2 v) {
 
 bool WidgetLayer::mouseOnWidgets() const {
   return ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+}
+
+std::optional<std::string> WidgetLayer::backButton() const {
+  static constexpr std::string_view kDialogBack[] = {
+      "ResumeButton",       "ConfirmNoButton", "NoButton",    "CloseMessageButton",
+      "CloseRewardsButton", "RateLaterButton", "CloseButton", "CongratulationsOkButton"};
+  static constexpr std::string_view kScreenBack[] = {"PauseButton", "BackButton"};
+  auto firstOf = [](const auto& names, const std::vector<std::string>& drawn) {
+    for (std::string_view name : names)
+      if (std::find(drawn.begin(), drawn.end(), name) != drawn.end())
+        return std::optional<std::string>(name);
+    return std::optional<std::string>();
+  };
+  return dialogShown() ? firstOf(kDialogBack, topDialogButtons_)
+                       : firstOf(kScreenBack, screenButtons_);
 }
 
 std::optional<glm::vec2> WidgetLayer::centreOf(std::string_view name) const {
@@ -134,8 +155,12 @@ glm::vec4 WidgetLayer::place(const GameObject& object, glm::vec2 natural, Cursor
 void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
   screen_ = screen;
   scale_ = std::min(screen.x / kReference.x, screen.y / kReference.y);
-  ImGui::GetIO().FontGlobalScale = std::clamp(scale_, 0.6f, 3.0f);
+  ImGui::GetIO().FontGlobalScale =
+      std::clamp(scale_, 0.6f, 3.0f) * kTextPixels / ImGui::GetFont()->FontSize;
   centres_.clear();
+  screenButtons_.clear();
+  topDialogButtons_.clear();
+  buttonsDrawn_ = &screenButtons_;
   ++frame_;
   markLevels(engine);
   viewProjection_ = gameCameraViewProjection(engine, screen);
@@ -163,6 +188,10 @@ void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
   }
   drawDialogs(input);
   ImGui::End();
+  pointerForGame_ = engine.activeSceneName() == "GamePlay" && engine.timeScale() > 0 &&
+                    !dialogShown() && hud_.healthShown().has_value();
+  input.setBackButton(backButton());
+  input.setPointerForGame(pointerForGame_, engine.activeSceneName() == "GamePlay");
 }
 
 // Dialogs after everything else, the one shown last on top; a dialog inside a dialog after it.
@@ -180,10 +209,14 @@ void WidgetLayer::drawDialogs(WindowInput& input) {
     });
     for (GameObject* dialog : level) {
       ImGui::PushID(static_cast<int>(dialog->serial()));
+      std::vector<std::string> buttons;
+      buttonsDrawn_ = &buttons;
       drawBackdrop(*dialog);
       Cursor cursor;
       cursor.columnWidth = kStackWidth * scale_;
       drawChildren(*dialog, glm::vec4(0.0f), cursor, input);
+      buttonsDrawn_ = &screenButtons_;
+      topDialogButtons_ = std::move(buttons);
       ImGui::PopID();
     }
   }
@@ -249,7 +282,8 @@ void WidgetLayer::drawTile(const GameObject& object) {
   if (high.x <= low.x || high.y <= low.y) return;
   const bool claimed = tile->claimedMark.get() && tile->claimedMark->activeInHierarchy();
   const bool due = tile->dueMark.get() && tile->dueMark->activeInHierarchy();
-  const glm::vec2 pad(6 * scale_, 10 * scale_);
+  // Neighbouring tiles keep a gap between them.
+  const glm::vec2 pad(-4 * scale_, 10 * scale_);
   low -= pad;
   high += pad + glm::vec2(0, 22 * scale_);
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -352,6 +386,7 @@ glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowI
     drawIcon(draw, "lock", corner, markSize, IM_COL32(230, 200, 90, 255));
   if (mark == LevelMark::Finished)
     drawIcon(draw, "check", corner, markSize, IM_COL32(170, 255, 170, 255));
+  if (button && live) buttonsDrawn_->push_back(object.name());
   if (clicked && button) input.tap(weakOf(*button), object.name());
   if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
   if (hold && ImGui::IsItemActivated()) input.hold(weakOf(*hold), true);

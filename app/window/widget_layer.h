@@ -44,6 +44,11 @@ class WidgetLayer {
   // Whether a dialog is showing (the pointer is then the player's, not the game's).
   bool dialogShown() const { return !dialogsSince_.empty(); }
   const Hud& hud() const { return hud_; }
+  // The on-screen button that goes back from what is showing (Esc, the gamepad's B): a button of
+  // the dialog on top, else the screen's pause or back button; none when nothing goes back.
+  std::optional<std::string> backButton() const;
+  // Whether the pointer belongs to the game: in a running mission with no dialog over it.
+  bool pointerForGame() const { return pointerForGame_; }
 
  private:
   struct Cursor {
@@ -83,6 +88,9 @@ class WidgetLayer {
   std::map<std::uint64_t, long long> dialogsSince_;
   long long frame_ = 0;
   std::map<std::uint64_t, LevelMark> levelMarks_;
+  std::vector<std::string> screenButtons_, topDialogButtons_;
+  std::vector<std::string>* buttonsDrawn_ = &screenButtons_;
+  bool pointerForGame_ = false;
   std::map<std::string, glm::vec2, std::less<>> centres_;
 };
 

@@ -16,6 +16,7 @@
 #include "app/replay/state_hash.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
+#include "app/window/widget_style.h"
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
@@ -65,6 +66,7 @@ int runWindow(const WindowOptions& options) {
     logError("Window: cannot open a window: {}", error);
     return 3;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::ToneAudio audio;
   window::WindowInput input;
@@ -151,6 +153,7 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
     out << "replay --window: cannot open a window: " << error << "\n";
     return 2;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only

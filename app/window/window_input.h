@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ class WindowInput {
   void hold(std::weak_ptr<HoldControl> control, bool down);
   void closeAd();  // the full-screen ad's close or skip button
   void slide(std::weak_ptr<Slider> slider, float value);
+  // What Esc and the gamepad's B press: an on-screen button (so a replay keeps it), else the
+  // device's escape key.
+  void setBackButton(std::optional<std::string> name) { backButton_ = std::move(name); }
+  // In a running mission the pointer is captured and the mouse turns the camera; over a dialog
+  // or in a menu it is free, and in a mission the camera then stays where it is.
+  void setPointerForGame(bool forGame, bool inMission);
+  bool pointerCaptured() const { return captured_; }
 
   // Hands this frame's input to the game through `door`, which records it when asked.
   void feed(replay::InputRecorder& door);
@@ -79,6 +87,10 @@ class WindowInput {
   bool pointerHeld_ = false;
   bool escapeTapped_ = false;
   bool gamepadMountHeld_ = false;
+  bool gamepadBackHeld_ = false;
+  std::optional<std::string> backButton_;
+  bool captured_ = false;
+  bool inMission_ = false;
   bool closeAd_ = false;
   bool mountKey_ = false;  // E or the gamepad's Y: mount or dismount, whichever shows
   std::map<SDL_FingerID, glm::vec2> fingers_, fingersBefore_;
