@@ -110,8 +110,9 @@ bool WidgetLayer::mouseOnWidgets() const {
 
 std::optional<std::string> WidgetLayer::backButton() const {
   static constexpr std::string_view kDialogBack[] = {
-      "ResumeButton",       "ConfirmNoButton", "NoButton",    "CloseMessageButton",
-      "CloseRewardsButton", "RateLaterButton", "CloseButton", "CongratulationsOkButton"};
+      "CloseSettingsButton",    "ResumeButton",       "ConfirmNoButton", "NoButton",
+      "CloseMessageButton",     "CloseRewardsButton", "RateLaterButton", "CloseButton",
+      "CongratulationsOkButton"};
   static constexpr std::string_view kScreenBack[] = {"PauseButton", "BackButton"};
   auto firstOf = [](const auto& names, const std::vector<std::string>& drawn) {
     for (std::string_view name : names)
