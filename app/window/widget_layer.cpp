@@ -161,6 +161,7 @@ void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
   centres_.clear();
   screenButtons_.clear();
   topDialogButtons_.clear();
+  wordsShown_.clear();
   buttonsDrawn_ = &screenButtons_;
   ++frame_;
   markLevels(engine);
@@ -381,6 +382,7 @@ glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowI
     at.x += iconSize + 8;
   }
   draw->AddText(at, ink, label.c_str());
+  if (!label.empty()) wordsShown_.push_back(label);
   const float markSize = std::min(rect.z, rect.w) * 0.3f;
   const ImVec2 corner(rect.x + rect.z - markSize - 4, rect.y + 4);
   if (mark == LevelMark::Locked)
@@ -431,6 +433,7 @@ glm::vec4 WidgetLayer::drawImage(const GameObject& object, const Image& image, C
   if (object.parent() && levelMarks_.count(object.parent()->serial())) return rect;
   if (image.fillAmount() < 1.0f || !object.children().empty()) {
     ImGui::ProgressBar(image.fillAmount(), {rect.z, rect.w}, label.c_str());
+    if (!label.empty()) wordsShown_.push_back(label);
     return rect;
   }
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -442,6 +445,7 @@ glm::vec4 WidgetLayer::drawImage(const GameObject& object, const Image& image, C
   }
   draw->AddRectFilled({rect.x, rect.y}, {rect.x + rect.z, rect.y + rect.w},
                       IM_COL32(40, 50, 70, 150), 4);
+  if (!label.empty()) wordsShown_.push_back(label);
   if (!label.empty() && ImGui::CalcTextSize(label.c_str()).x + 12 < rect.z)
     draw->AddText({rect.x + 6, rect.y + (rect.w - ImGui::GetFontSize()) / 2},
                   IM_COL32(230, 230, 230, 255), label.c_str());
@@ -458,6 +462,7 @@ glm::vec4 WidgetLayer::drawText(const GameObject& object, const Text& text, Curs
   ImGui::SetCursorScreenPos({rect.x + inset, rect.y});
   ImGui::PushTextWrapPos(rect.x + rect.z);
   ImGui::TextUnformatted(text.text.c_str());
+  if (!text.text.empty()) wordsShown_.push_back(text.text);
   ImGui::PopTextWrapPos();
   return rect;
 }

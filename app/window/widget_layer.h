@@ -44,6 +44,8 @@ class WidgetLayer {
   // Whether a dialog is showing (the pointer is then the player's, not the game's).
   bool dialogShown() const { return !dialogsSince_.empty(); }
   const Hud& hud() const { return hud_; }
+  // Every word the widgets showed in the last frame: labels, texts and captions.
+  const std::vector<std::string>& wordsShown() const { return wordsShown_; }
   // The on-screen button that goes back from what is showing (Esc, the gamepad's B): a button of
   // the dialog on top, else the screen's pause or back button; none when nothing goes back.
   std::optional<std::string> backButton() const;
@@ -91,6 +93,7 @@ class WidgetLayer {
   std::vector<std::string> screenButtons_, topDialogButtons_;
   std::vector<std::string>* buttonsDrawn_ = &screenButtons_;
   bool pointerForGame_ = false;
+  std::vector<std::string> wordsShown_;
   std::map<std::string, glm::vec2, std::less<>> centres_;
 };
 

@@ -6,7 +6,9 @@
 #include "app/replay/input_recorder.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_input.h"
+#include "mission/game_play_manager.h"
 #include "platform/engine/audio.h"
+#include "platform/packages/rider_controller.h"
 #include "platform/packages/virtual_input.h"
 #include "tests/platform/engine_fixture.h"
 
@@ -117,6 +119,86 @@ TEST_F(WindowWidgetsTest, WidgetsWithoutLayoutStackDownTheirCanvasColumn) {
   EXPECT_LT(first->y, second->y);
   click("Second");
   EXPECT_TRUE(playing("SoundB"));
+}
+
+TEST_F(WindowWidgetsTest, NoWordShownComesFromAnObjectName) {
+  // Stacked and placed widgets, a gauge, a picture, a panel and a button with only a label.
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(, {"name": "LoadingCanvas",
+    "children": [{"name": "Lookout", "children": [
+      {"name": "LoadSlider", "components": [{"type": "Slider", "fields": {"anchor": "top"}}]},
+      {"name": "Spinner", "components": [{"type": "Image", "fields": {"fillAmount": 0.5}}]},
+      {"name": "Lock2", "components": [{"type": "Image"}]},
+      {"name": "PauseRestartButton", "components": [{"type": "Button"}]},
+      {"name": "HelpButton", "components": [{"type": "Button", "fields": {"anchor": "top-left",
+        "label": "Help", "icon": "play"}}]},
+      {"name": "Caption", "components": [{"type": "Text", "fields": {"text": "Hold on"}}]}
+    ]}]}]})"));
+  frame();
+  EXPECT_EQ(widgets.wordsShown(), (std::vector<std::string>{"Help", "Hold on"}));
+  EXPECT_TRUE(widgets.centreOf("PauseRestartButton"));  // still drawn and pressable
+}
+
+// Each dialog takes the pointer from everything drawn before it, the one shown last lying on top,
+// whatever the order of the scene: a top-level dialog over a menu, a message inside a dialog, and
+// a dialog opened over another.
+TEST_F(WindowWidgetsTest, EachDialogBlocksThePointerAndTheLastShownLiesOnTop) {
+  const std::string spot = R"("anchor": "center", "size": [200, 60], )";
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(,
+    {"name": "Later", "active": false, "children": [)" +
+                   button("LaterYes", spot, "SoundB") + R"(]},
+    {"name": "Menu", "children": [)" +
+                   button("Play", R"("anchor": "top", "size": [200, 60], )", "SoundA") + R"(]},
+    {"name": "Calendar", "children": [)" +
+                   button("Claim", spot, "SoundA") + R"(,
+      {"name": "Message", "active": false, "children": [)" +
+                   button("MessageOk", R"("anchor": "center", "position": [0, 30],
+      "size": [200, 60], )",
+                          "SoundB") +
+                   R"(]}]}]})"));
+  frame();
+  EXPECT_TRUE(widgets.dialogShown());
+  click("Play");  // under the calendar's dimmed screen
+  EXPECT_FALSE(playing("SoundA"));
+
+  engine().findObject("Message", true)->setActive(true);
+  frame();
+  click("Claim");  // under the message
+  EXPECT_FALSE(playing("SoundA"));
+  click("MessageOk");
+  EXPECT_TRUE(playing("SoundB"));
+  engine().findObject("SoundB")->getComponent<AudioSource>()->stop();
+
+  // Shown after the calendar, first in the scene: still on top, in the very spot of Claim.
+  engine().findObject("Message")->setActive(false);
+  engine().findObject("Later", true)->setActive(true);
+  frame();
+  click("LaterYes");
+  EXPECT_TRUE(playing("SoundB"));
+  EXPECT_FALSE(playing("SoundA"));
+  EXPECT_EQ(widgets.backButton(), std::nullopt);  // neither dialog has a way back
+}
+
+TEST_F(WindowWidgetsTest, TheHealthBarFollowsTheRidersHealthAndAHitIsSignalledOnce) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "MainCanvas"},
+    {"name": "Rider", "tag": "Player", "components": [{"type": "RiderController"}]},
+    {"name": "Controller", "components": [{"type": "GamePlayManager", "fields": {
+      "player": "Rider", "mainCanvas": "MainCanvas"}}]}]})"));
+  engine().runFrame();
+  frame();
+  ASSERT_TRUE(widgets.hud().healthShown());
+  EXPECT_FLOAT_EQ(*widgets.hud().healthShown(), 1.0f);
+  EXPECT_FALSE(widgets.hud().playerHitThisFrame());
+  RiderController* rider = engine().findObject("Rider")->getComponent<RiderController>();
+  rider->onHit(35);
+  frame();
+  EXPECT_FLOAT_EQ(*widgets.hud().healthShown(), 0.65f);
+  EXPECT_TRUE(widgets.hud().playerHitThisFrame());
+  frame();
+  EXPECT_FALSE(widgets.hud().playerHitThisFrame());
+  rider->onHit(500);
+  frame();
+  EXPECT_FLOAT_EQ(*widgets.hud().healthShown(), 0.0f);
 }
 
 SDL_Event keyEvent(SDL_Keycode key, bool down) {
