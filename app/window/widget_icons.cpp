@@ -76,6 +76,15 @@ void drawIcon(ImDrawList* d, std::string_view name, ImVec2 o, float s, ImU32 c) 
     d->AddLine(at(o, s, 0.4f, 0.78f), at(o, s, 0.88f, 0.2f), c, w * 1.6f);
   } else if (name == "lock") {
     lock(d, o, s, c);
+  } else if (name == "clock") {
+    d->AddCircle(at(o, s, 0.5f, 0.5f), 0.4f * s, c, 20, w);
+    d->AddLine(at(o, s, 0.5f, 0.5f), at(o, s, 0.5f, 0.22f), c, w);
+    d->AddLine(at(o, s, 0.5f, 0.5f), at(o, s, 0.7f, 0.6f), c, w);
+  } else if (name == "target") {
+    d->AddCircle(at(o, s, 0.5f, 0.5f), 0.4f * s, c, 20, w);
+    d->AddCircle(at(o, s, 0.5f, 0.5f), 0.2f * s, c, 16, w);
+    d->AddLine(at(o, s, 0.5f, 0.02f), at(o, s, 0.5f, 0.98f), c, w * 0.6f);
+    d->AddLine(at(o, s, 0.02f, 0.5f), at(o, s, 0.98f, 0.5f), c, w * 0.6f);
   }
 }
 

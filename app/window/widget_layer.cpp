@@ -10,6 +10,7 @@
 #include "app/window/widget_style.h"
 #include "app/window/window_input.h"
 #include "menus/level_selection.h"
+#include "mission/timer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/hold_control.h"
 #include "platform/engine/ui.h"
@@ -68,6 +69,7 @@ struct PanelShape {
   bool anyStacked = false;
   bool allCentred = true;
   bool any = false;
+  bool caption = false;
   bool pressable = false;
 };
 
@@ -78,19 +80,22 @@ void shapeOf(const GameObject& object, PanelShape& shape) {
     if (!layout) shape.anyStacked = true;
     if (!layout || layout->anchor != "center") shape.allCentred = false;
     shape.any = true;
+    shape.caption =
+        shape.caption || (object.getComponent<Text>() && !object.getComponent<Button>());
     shape.pressable = shape.pressable || object.getComponent<Button>();
   }
   for (const GameObject* child : object.children()) shapeOf(*child, shape);
 }
 
-// A dialog: a panel whose widgets are all centred, with a button to answer it, or a screen of
-// its own (a top object, such as a loading panel) over the others.
+// A dialog: a panel whose widgets are all centred, with a caption of its own (a text that is not
+// a button's) and a button to answer it (so neither a grid of buttons in mid-screen nor a tile of
+// texts is one), or a screen of its own (a top object, such as a loading panel) over the others.
 bool isDialog(const GameObject& object) {
   if (hasWidget(object)) return false;
   PanelShape shape;
   shapeOf(object, shape);
   return shape.any && shape.allCentred && !shape.anyStacked &&
-         (shape.pressable || !object.parent());
+         ((shape.caption && shape.pressable) || !object.parent());
 }
 
 template <class T>
@@ -456,15 +461,38 @@ glm::vec4 WidgetLayer::drawText(const GameObject& object, const Text& text, Curs
   const ImVec2 size = ImGui::CalcTextSize(text.text.c_str(), nullptr, false, cursor.columnWidth);
   const glm::vec4 rect =
       place(object, {cursor.columnWidth, std::max(size.y, ImGui::GetFontSize())}, cursor);
+  if (!text.text.empty()) wordsShown_.push_back(text.text);
+  if (!text.icon.empty()) {
+    drawGauge(object, text, rect);
+    return rect;
+  }
   const float line = ImGui::CalcTextSize(text.text.c_str()).x;
   // Placed text sits centred in its box when it fits on one line.
   const float inset = layoutOf(object) && line < rect.z ? (rect.z - line) / 2 : 0;
   ImGui::SetCursorScreenPos({rect.x + inset, rect.y});
   ImGui::PushTextWrapPos(rect.x + rect.z);
   ImGui::TextUnformatted(text.text.c_str());
-  if (!text.text.empty()) wordsShown_.push_back(text.text);
   ImGui::PopTextWrapPos();
   return rect;
+}
+
+// A counter or a clock of the heads-up display: its icon and words on a dark pill; a countdown
+// turns red in its last ten seconds.
+void WidgetLayer::drawGauge(const GameObject& object, const Text& text, const glm::vec4& rect) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled({rect.x, rect.y - 2 * scale_},
+                      {rect.x + rect.z, rect.y + rect.w + 2 * scale_}, IM_COL32(20, 24, 34, 180),
+                      rect.w / 2);
+  bool hurry = false;
+  for (const Timer* timer : object.engine().findObjectsOfType<Timer>())
+    hurry = hurry || (timer->text.get() == &text && !timer->stop && timer->timeLeft <= 10);
+  const ImU32 ink = hurry ? IM_COL32(255, 90, 70, 255) : IM_COL32(255, 255, 255, 255);
+  const float icon = std::min(rect.w, ImGui::GetFontSize() * 1.1f);
+  const float width = icon + 8 + ImGui::CalcTextSize(text.text.c_str()).x;
+  const float left = rect.x + std::max(4.0f, (rect.z - width) / 2);
+  drawIcon(draw, text.icon, {left, rect.y + (rect.w - icon) / 2}, icon, ink);
+  draw->AddText({left + icon + 8, rect.y + (rect.w - ImGui::GetFontSize()) / 2}, ink,
+                text.text.c_str());
 }
 
 void WidgetLayer::drawObject(GameObject& object, Cursor& cursor, WindowInput& input) {

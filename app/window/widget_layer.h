@@ -74,6 +74,7 @@ class WidgetLayer {
                        WindowInput& input);
   glm::vec4 drawImage(const GameObject& object, const Image& image, Cursor& cursor);
   glm::vec4 drawText(const GameObject& object, const Text& text, Cursor& cursor);
+  void drawGauge(const GameObject& object, const Text& text, const glm::vec4& rect);
   // The dimmed screen and a dark box behind the placed widgets of a dialog panel.
   void drawBackdrop(const GameObject& panel);
   void drawTile(const GameObject& tile);

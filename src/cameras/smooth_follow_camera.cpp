@@ -1,5 +1,6 @@
 #include "cameras/smooth_follow_camera.h"
 
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <cmath>
@@ -11,6 +12,11 @@
 #include "platform/store/key_value_store.h"
 
 namespace sp {
+namespace {
+
+constexpr float kMovingSpeed = 0.5f;  // metres a second: slower, the target is standing
+
+}  // namespace
 
 void SmoothFollowCamera::onLateUpdate() {
   GameObject* followed = target.get();
@@ -43,7 +49,14 @@ void SmoothFollowCamera::orbit(const Transform& goal, float dt) {
     const float rise = height - lookHeight;
     pitch_ = clampRange(glm::degrees(std::atan2(rise, distance)), minPitch, maxPitch);
     pivotHeight_ = goal.position().y + lookHeight;
+    lastTarget_ = goal.position();
   }
+  glm::vec3 moved = goal.position() - lastTarget_;
+  moved.y = 0;
+  lastTarget_ = goal.position();
+  const float ahead = signedAngle(goal.eulerAngles().y - yaw_);
+  if (dt > 0 && glm::length(moved) > kMovingSpeed * dt && std::abs(ahead) < followAngle)
+    yaw_ = lerpAngle(yaw_, goal.eulerAngles().y, rotationDamping * dt);
   VirtualInput& input = VirtualInput::of(engine());
   const float invert = engine().store().getInt(kInvertLookKey, 0) != 0 ? -1.0f : 1.0f;
   if (!orbitHorizontalAxis.empty()) yaw_ += input.axis(orbitHorizontalAxis) * orbitSpeed;
@@ -70,6 +83,7 @@ void SmoothFollowCamera::describe(TypeBuilder<SmoothFollowCamera>& t) {
   t.field("minPitch", &SmoothFollowCamera::minPitch);
   t.field("maxPitch", &SmoothFollowCamera::maxPitch);
   t.field("lookHeight", &SmoothFollowCamera::lookHeight);
+  t.field("followAngle", &SmoothFollowCamera::followAngle);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <string>
 
 #include "platform/engine/component.h"
@@ -12,11 +14,12 @@ class TypeBuilder;
 
 // Follows behind and above its target, easing its turn and height toward the target's.
 //
-// With an orbit axis named, it is a player's camera instead: the target's turns no longer turn
-// it (a rider who steers back or sideways toward the camera would otherwise spin it round); the
-// two axes orbit it about a pivot `lookHeight` above the target, its pitch kept within
-// minPitch..maxPitch so the horizon stays in view, and the stored "SettingsInvertLook" flips the
-// vertical axis.
+// With an orbit axis named, it is a player's camera instead: the two axes orbit it about a pivot
+// `lookHeight` above the target, its pitch kept within minPitch..maxPitch so the horizon stays in
+// view, and the stored "SettingsInvertLook" flips the vertical axis. It eases behind the target
+// only while the target moves away from it (within `followAngle` of its heading): a rider who
+// steers back or sideways, toward the camera, would otherwise spin it round, and one who stands
+// still leaves the camera where the player turned it.
 class SmoothFollowCamera : public Component {
  public:
   static constexpr const char* kInvertLookKey = "SettingsInvertLook";
@@ -32,6 +35,7 @@ class SmoothFollowCamera : public Component {
   float minPitch = -5;
   float maxPitch = 40;
   float lookHeight = 2;
+  float followAngle = 60;
 
   bool orbiting() const { return !orbitHorizontalAxis.empty() || !orbitVerticalAxis.empty(); }
   float orbitYaw() const { return yaw_; }
@@ -48,6 +52,7 @@ class SmoothFollowCamera : public Component {
   float yaw_ = 0;
   float pitch_ = 0;
   float pivotHeight_ = 0;
+  glm::vec3 lastTarget_{0.0f};
 };
 
 }  // namespace sp

@@ -218,10 +218,30 @@ TEST_F(CameraTest, OrbitingFollowCameraTurnsWithTheAxesOnlyAndKeepsItsPitchWithi
   EXPECT_NEAR(follow->orbitYaw(), 0, kEps);
   EXPECT_NEAR(follow->orbitPitch(), 16.699f, 0.01f);  // atan(3 / 10)
 
-  rider.transform().setEulerAngles({0, 90, 0});  // the rider steers sideways
+  rider.transform().setEulerAngles({0, 90, 0});  // the rider steers sideways, or stands turned
+  for (int i = 0; i < 30; ++i) {
+    rider.transform().translate({0.1f, 0, 0});
+    engine().runFrame();
+  }
+  rider.transform().setPosition({0, 0, 0});
   engine().runFrames(30);
   EXPECT_NEAR(follow->orbitYaw(), 0, kEps);
   EXPECT_NEAR(cam.transform().position().z, -10 * std::cos(glm::radians(16.699f)), 0.01f);
+  // riding away from the camera half left, it eases in behind him
+  rider.transform().setEulerAngles({0, -40, 0});
+  for (int i = 0; i < 600; ++i) {
+    rider.transform().translate(rider.transform().forward() * 0.1f);
+    engine().runFrame();
+  }
+  EXPECT_NEAR(follow->orbitYaw(), -40, 0.01f);
+  rider.transform().setEulerAngles({0, 0, 0});
+  for (int i = 0; i < 600; ++i) {
+    rider.transform().translate(rider.transform().forward() * 0.1f);
+    engine().runFrame();
+  }
+  EXPECT_NEAR(follow->orbitYaw(), 0, 0.01f);
+  rider.transform().setPosition({0, 0, 0});
+  engine().runFrame();
 
   VirtualInput& input = VirtualInput::of(engine());
   input.setAxis("Mouse X", 2);  // 6 degrees a frame

@@ -145,12 +145,15 @@ TEST_F(WindowWidgetsTest, EachDialogBlocksThePointerAndTheLastShownLiesOnTop) {
   const std::string spot = R"("anchor": "center", "size": [200, 60], )";
   ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(,
     {"name": "Later", "active": false, "children": [)" +
-                   button("LaterYes", spot, "SoundB") + R"(]},
+                   button("LaterYes", spot, "SoundB") + R"(, {"name": "Sure", "components": [
+      {"type": "Text", "fields": {"text": "Sure?", "anchor": "center", "position": [0, -80]}}]}]},
     {"name": "Menu", "children": [)" +
                    button("Play", R"("anchor": "top", "size": [200, 60], )", "SoundA") + R"(]},
     {"name": "Calendar", "children": [)" +
-                   button("Claim", spot, "SoundA") + R"(,
-      {"name": "Message", "active": false, "children": [)" +
+                   button("Claim", spot, "SoundA") + R"(, {"name": "Days", "components": [
+      {"type": "Text", "fields": {"text": "Day 1", "anchor": "center", "position": [0, -80]}}]},
+      {"name": "Message", "active": false, "children": [{"name": "Prize", "components": [
+        {"type": "Text", "fields": {"text": "You got 100 coins!", "anchor": "center"}}]},)" +
                    button("MessageOk", R"("anchor": "center", "position": [0, 30],
       "size": [200, 60], )",
                           "SoundB") +

@@ -21,9 +21,9 @@ struct ScreenLayout {
   std::string label;         // a button's words where no text of its own gives them
 
   static constexpr const char* kWorldAnchor = "world";
-  static constexpr const char* kIconNames[] = {"play",  "pause", "settings", "home",  "restart",
-                                               "back",  "close", "levels",   "coin",  "next",
-                                               "rides", "gift",  "video",    "check", "lock"};
+  static constexpr const char* kIconNames[] = {
+      "play", "pause", "settings", "home",  "restart", "back", "close", "levels", "coin",
+      "next", "rides", "gift",     "video", "check",   "lock", "clock", "target"};
 
   bool placed() const { return !anchor.empty(); }
   bool inWorld() const { return anchor == kWorldAnchor; }

@@ -36,7 +36,7 @@ void describeLayout(TypeBuilder<T>& t) {
       if (known == icon) return {};
     return fmt::format(
         "unknown icon \"{}\" (play, pause, settings, home, restart, back, close, "
-        "levels, coin, next, rides, gift, video, check, lock)",
+        "levels, coin, next, rides, gift, video, check, lock, clock, target)",
         icon);
   });
 }
