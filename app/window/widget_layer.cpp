@@ -305,10 +305,10 @@ void WidgetLayer::drawTile(const GameObject& object) {
   if (due) drawIcon(draw, "gift", iconAt, icon, IM_COL32(255, 220, 90, 255));
 }
 
-void WidgetLayer::drawWorldBar(const GameObject& object, const Slider& slider) {
+glm::vec4 WidgetLayer::drawWorldBar(const GameObject& object, const Slider& slider) {
   Cursor unused;
   const glm::vec4 rect = place(object, {}, unused);
-  if (rect.z <= 0) return;
+  if (rect.z <= 0 || rect.x < -1e4f) return rect;
   const float span = slider.maxValue() - slider.minValue();
   const float fraction =
       span > 0 ? std::clamp((slider.value() - slider.minValue()) / span, 0.0f, 1.0f) : 0;
@@ -318,6 +318,7 @@ void WidgetLayer::drawWorldBar(const GameObject& object, const Slider& slider) {
   draw->AddRectFilled(low, {rect.x + rect.z * fraction, rect.y + rect.w},
                       IM_COL32(220, 50, 40, 255), 2);
   draw->AddRect(low, high, IM_COL32(255, 255, 255, 160), 2);
+  return rect;
 }
 
 glm::vec4 WidgetLayer::drawStick(const GameObject& object, const Joystick& stick, Cursor& cursor,
@@ -404,18 +405,19 @@ glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowI
 
 glm::vec4 WidgetLayer::drawSlider(const GameObject& object, Slider& slider, Cursor& cursor,
                                   WindowInput& input) {
-  if (slider.inWorld()) {
-    drawWorldBar(object, slider);
-    return {};
-  }
+  if (slider.inWorld()) return drawWorldBar(object, slider);
   const glm::vec4 rect = place(object, {cursor.columnWidth, ImGui::GetFrameHeight()}, cursor);
   ImGui::SetCursorScreenPos({rect.x, rect.y});
   ImGui::SetNextItemWidth(rect.z);
   // A slider that reports its changes is a control; the others are gauges.
   if (!slider.onValueChanged.empty()) {
-    float value = slider.value();
-    if (ImGui::SliderFloat("##slider", &value, slider.minValue(), slider.maxValue()))
-      input.slide(weakOf(slider), value);
+    // A volume from 0 to 1 reads as a percentage.
+    const bool share = slider.minValue() == 0 && slider.maxValue() == 1;
+    const float scale = share ? 100.0f : 1.0f;
+    float value = slider.value() * scale;
+    if (ImGui::SliderFloat("##slider", &value, slider.minValue() * scale, slider.maxValue() * scale,
+                           share ? "%.0f%%" : "%.2f"))
+      input.slide(weakOf(slider), value / scale);
     ImGui::SetItemAllowOverlap();
   } else {
     const float span = slider.maxValue() - slider.minValue();

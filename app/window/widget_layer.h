@@ -78,7 +78,7 @@ class WidgetLayer {
   // The dimmed screen and a dark box behind the placed widgets of a dialog panel.
   void drawBackdrop(const GameObject& panel);
   void drawTile(const GameObject& tile);
-  void drawWorldBar(const GameObject& object, const Slider& slider);
+  glm::vec4 drawWorldBar(const GameObject& object, const Slider& slider);
   // The rectangle (x, y, width, height) of an item of natural size `natural`.
   glm::vec4 place(const GameObject& object, glm::vec2 natural, Cursor& cursor) const;
 

@@ -204,6 +204,28 @@ TEST_F(WindowWidgetsTest, TheHealthBarFollowsTheRidersHealthAndAHitIsSignalledOn
   EXPECT_FLOAT_EQ(*widgets.hud().healthShown(), 0.0f);
 }
 
+// A health bar over a head is drawn where the game's camera sees its object, and not at all behind
+// the camera.
+TEST_F(WindowWidgetsTest, AWorldBarFollowsItsObjectOnTheScreen) {
+  ASSERT_TRUE(load(R"({"objects": [
+    {"name": "Eye", "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+    {"name": "Guard", "position": [0, 0, 10], "children": [{"name": "Bar", "components": [
+      {"type": "Slider", "fields": {"anchor": "world", "position": [0, -10], "size": [80, 10],
+       "maxValue": 100, "value": 40}}]}]}]})"));
+  frame();
+  const auto ahead = widgets.centreOf("Bar");
+  ASSERT_TRUE(ahead);
+  EXPECT_NEAR(ahead->x, 640, 0.01f);
+  EXPECT_NEAR(ahead->y, 350, 0.01f);  // the screen's middle, 10 pixels up
+  engine().findObject("Guard")->transform().setPosition({5, 0, 10});
+  frame();
+  // tan(half the vertical view) = 1 / sqrt(3); 5 / 10 of the half width at 16:9
+  EXPECT_NEAR(widgets.centreOf("Bar")->x, 640 + 0.5f * 640 * std::sqrt(3.0f) / (16.0f / 9), 0.5f);
+  engine().findObject("Guard")->transform().setPosition({0, 0, -10});
+  frame();
+  EXPECT_LT(widgets.centreOf("Bar")->x, -1000);
+}
+
 SDL_Event keyEvent(SDL_Keycode key, bool down) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
