@@ -7,6 +7,7 @@
 #include "app/window/widget_layer.h"
 #include "app/window/window_input.h"
 #include "mission/game_play_manager.h"
+#include "mission/timer.h"
 #include "platform/engine/audio.h"
 #include "platform/packages/rider_controller.h"
 #include "platform/packages/virtual_input.h"
@@ -224,6 +225,45 @@ TEST_F(WindowWidgetsTest, AWorldBarFollowsItsObjectOnTheScreen) {
   engine().findObject("Guard")->transform().setPosition({0, 0, -10});
   frame();
   EXPECT_LT(widgets.centreOf("Bar")->x, -1000);
+}
+
+// The fail panel says why the mission was lost, from what the game left behind.
+TEST_F(WindowWidgetsTest, TheFailPanelNamesTheCause) {
+  struct Case {
+    const char* how;
+    window::FailCause cause;
+    const char* words;
+  };
+  for (const Case& c : {Case{"time", window::FailCause::Time, "Time ran out"},
+                        Case{"shot", window::FailCause::Death, "You were shot down"},
+                        Case{"water", window::FailCause::Water, "You fell into the water"}}) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "MainCanvas"},
+      {"name": "FailPanel", "active": false},
+      {"name": "Countdown", "components": [{"type": "Timer", "fields": {"timeLeft": 60}}]},
+      {"name": "Rider", "tag": "Player", "components": [{"type": "RiderController"}]},
+      {"name": "Controller", "components": [{"type": "GamePlayManager", "fields": {
+        "player": "Rider", "mainCanvas": "MainCanvas", "levelFailPanel": "FailPanel",
+        "time": "Countdown"}}]}]})"));
+    engine().runFrame();
+    frame();
+    EXPECT_EQ(widgets.hud().failCause(), window::FailCause::None);
+    auto& game = *engine().findObjectOfType<GamePlayManager>();
+    if (std::string(c.how) == "time") {
+      engine().findObjectOfType<Timer>()->timeLeft = 1.2f;
+      engine().runFrames(30);
+    } else {
+      if (std::string(c.how) == "shot")
+        engine().findObject("Rider")->getComponent<RiderController>()->onHit(1000);
+      engine().runFrame();
+      game.GameOver();
+    }
+    ASSERT_TRUE(engine().findObject("FailPanel")->activeInHierarchy());
+    frame();
+    EXPECT_EQ(widgets.hud().failCause(), c.cause);
+    EXPECT_STREQ(window::failCauseText(widgets.hud().failCause()), c.words);
+  }
 }
 
 SDL_Event keyEvent(SDL_Keycode key, bool down) {
