@@ -26,10 +26,9 @@ bool isOperator(const std::string& word) {
 // The word after a path's head: a quoted or plain name, or a finger's number.
 std::string readArgument(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
   const bool finger = out.head == kTouch;
-  const std::string usage = finger
-                                ? fmt::format("{} needs a finger: {} 0 to {} {}", out.head,
-                                              out.head, out.head, kFingers - 1)
-                                : fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
+  std::string usage = finger ? fmt::format("{} needs a finger: {} 0 to {} {}", out.head, out.head,
+                                           out.head, kFingers - 1)
+                             : fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
   if (pos >= words.size() || isOperator(words[pos])) return usage;
   std::string name;
   if (finger) {
