@@ -107,6 +107,22 @@ ImVec2 im(glm::vec2 v) {
   return {v.x, v.y};
 }
 
+constexpr float kStickReach = 1.4f;  // a thumb a little off the stick's ring still steers
+
+std::optional<glm::vec2> fingerIn(const WindowInput& input, glm::vec2 centre, float radius) {
+  for (const glm::vec2 finger : input.fingersOnScreen())
+    if (glm::distance(finger, centre) <= radius) return finger;
+  return std::nullopt;
+}
+
+bool fingerOn(const WindowInput& input, const glm::vec4& rect) {
+  for (const glm::vec2 finger : input.fingersOnScreen())
+    if (finger.x >= rect.x && finger.y >= rect.y && finger.x <= rect.x + rect.z &&
+        finger.y <= rect.y + rect.w)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 bool WidgetLayer::mouseOnWidgets() const {
@@ -195,6 +211,8 @@ void WidgetLayer::draw(Engine& engine, WindowInput& input, glm::vec2 screen) {
   }
   drawDialogs(input);
   ImGui::End();
+  fingeredBefore_ = std::move(fingered_);
+  fingered_.clear();
   pointerForGame_ = engine.activeSceneName() == "GamePlay" && engine.timeScale() > 0 &&
                     !dialogShown() && hud_.healthShown().has_value();
   input.setBackButton(backButton());
@@ -335,12 +353,14 @@ glm::vec4 WidgetLayer::drawStick(const GameObject& object, const Joystick& stick
   const glm::vec2 centre(rect.x + rect.z / 2, rect.y + rect.w / 2);
   const float radius = rect.z / 2;
   glm::vec2 knob(0.0f);
-  if (ImGui::IsItemActive()) {
+  const auto finger = fingerIn(input, centre, radius * kStickReach);
+  if (ImGui::IsItemActive() || finger) {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    knob = (glm::vec2(mouse.x, mouse.y) - centre) / radius;
+    knob = ((finger ? *finger : glm::vec2(mouse.x, mouse.y)) - centre) / radius;
     if (glm::length(knob) > 1) knob = glm::normalize(knob);
     input.dragStick(stick.horizontalAxis, stick.verticalAxis, {knob.x, -knob.y});
-  } else if (ImGui::IsItemDeactivated()) {
+    if (finger) fingered_.insert(object.serial());
+  } else if (ImGui::IsItemDeactivated() || fingeredBefore_.count(object.serial())) {
     input.dragStick(stick.horizontalAxis, stick.verticalAxis, {0, 0});
   }
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -397,9 +417,16 @@ glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowI
     drawIcon(draw, "check", corner, markSize, IM_COL32(170, 255, 170, 255));
   if (button && live) buttonsDrawn_->push_back(object.name());
   if (clicked && button) input.tap(weakOf(*button), object.name());
-  if (screenButton && ImGui::IsItemActive()) input.holdScreenButton(screenButton->buttonName);
-  if (hold && ImGui::IsItemActivated()) input.hold(weakOf(*hold), true);
-  if (hold && ImGui::IsItemDeactivated()) input.hold(weakOf(*hold), false);
+  // A finger on a shoot or hold button holds it, whatever other fingers do.
+  const bool fingered = (screenButton || hold) && live && fingerOn(input, rect);
+  if (fingered) fingered_.insert(object.serial());
+  const bool fingeredBefore = fingeredBefore_.count(object.serial()) > 0;
+  if (screenButton && (ImGui::IsItemActive() || fingered))
+    input.holdScreenButton(screenButton->buttonName);
+  if (hold && (ImGui::IsItemActivated() || (fingered && !fingeredBefore)))
+    input.hold(weakOf(*hold), true);
+  if (hold && (ImGui::IsItemDeactivated() || (fingeredBefore && !fingered)))
+    input.hold(weakOf(*hold), false);
   return rect;
 }
 

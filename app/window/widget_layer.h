@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,8 @@ class WidgetLayer {
   std::vector<std::string> screenButtons_, topDialogButtons_;
   std::vector<std::string>* buttonsDrawn_ = &screenButtons_;
   bool pointerForGame_ = false;
+  // The sticks and hold buttons a finger held last frame, by object serial.
+  std::set<std::uint64_t> fingered_, fingeredBefore_;
   std::vector<std::string> wordsShown_;
   std::map<std::string, glm::vec2, std::less<>> centres_;
 };

@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kShootButton = "RT";
 constexpr float kMouseAxisPerPixel = 0.1f;
-constexpr float kGamepadAimScale = 8.0f;  // a full stick turns as a quick mouse move would
+// A full stick turns the follow camera 4.5 degrees a frame, as a 15-pixel mouse move would.
+constexpr float kGamepadAimScale = 1.5f;
 constexpr float kStickDeadZone = 0.2f;
 
 float gamepadAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -84,6 +85,13 @@ void WindowInput::setPointerForGame(bool forGame, bool inMission) {
   // Without a window (the tests) there is no pointer to capture; nothing else depends on it.
   SDL_SetRelativeMouseMode(forGame ? SDL_TRUE : SDL_FALSE);
   if (!forGame) fireHeld_ = pointerHeld_ = false;
+}
+
+std::vector<glm::vec2> WindowInput::fingersOnScreen() const {
+  std::vector<glm::vec2> on;
+  for (const auto& [finger, position] : fingers_)
+    on.emplace_back(position.x, static_cast<float>(screen_.y) - position.y);
+  return on;
 }
 
 void WindowInput::setScreen(glm::ivec2 size) {

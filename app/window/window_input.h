@@ -35,6 +35,10 @@ class WindowInput {
 
   // The window's size in pixels, where fingers are placed.
   void setScreen(glm::ivec2 size);
+  // Where the fingers touch the screen now, in window pixels from the top-left corner: the
+  // on-screen stick and hold buttons follow every finger, so a thumb can steer while another
+  // fires.
+  std::vector<glm::vec2> fingersOnScreen() const;
 
   // From the on-screen controls drawn this frame.
   void dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,

@@ -302,6 +302,42 @@ TEST_F(WindowWidgetsTest, KeysMoveTheStickHoldTheShootButtonAndMount) {
   EXPECT_TRUE(playing("SoundA"));
 }
 
+SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, glm::vec2 pixels) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = id;
+  event.tfinger.x = pixels.x / kScreen.x;
+  event.tfinger.y = pixels.y / kScreen.y;
+  return event;
+}
+
+// One thumb steers while the other fires: every finger reaches the stick and the shoot button.
+TEST_F(WindowWidgetsTest, TwoThumbsSteerAndShootAtOnce) {
+  ASSERT_TRUE(load(R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Stick", "components": [{"type": "Joystick", "fields": {"anchor": "bottom-left",
+      "position": [30, -30], "size": [200, 200]}}]},
+    {"name": "Shoot", "components": [{"type": "OnScreenButton", "fields": {
+      "anchor": "bottom-right", "position": [-40, -40], "size": [150, 150], "label": "Shoot"}}]}
+    ]}]})"));
+  VirtualInput& virtualInput = VirtualInput::of(engine());
+  input.handle(fingerEvent(SDL_FINGERDOWN, 1, {180, 590}), false, false);  // half right
+  input.handle(fingerEvent(SDL_FINGERDOWN, 2, {1165, 605}), false, false);
+  frame();
+  input.feed(door);
+  EXPECT_NEAR(virtualInput.axis("Horizontal"), 0.5f, 1e-3f);
+  EXPECT_NEAR(virtualInput.axis("Vertical"), 0, 1e-3f);
+  EXPECT_TRUE(virtualInput.button("RT"));
+  input.handle(fingerEvent(SDL_FINGERUP, 2, {1165, 605}), false, false);
+  frame();
+  input.feed(door);
+  EXPECT_FALSE(virtualInput.button("RT"));
+  EXPECT_NEAR(virtualInput.axis("Horizontal"), 0.5f, 1e-3f);
+  input.handle(fingerEvent(SDL_FINGERUP, 1, {180, 590}), false, false);
+  frame();
+  input.feed(door);
+  EXPECT_FLOAT_EQ(virtualInput.axis("Horizontal"), 0);
+}
+
 TEST_F(WindowWidgetsTest, KeysTypedIntoWidgetsAndPressesOnThemDoNotReachTheGame) {
   ASSERT_TRUE(load(R"({"objects": []})"));
   input.handle(keyEvent(SDLK_w, true), false, true);
