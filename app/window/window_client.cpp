@@ -157,6 +157,7 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
   window::ShapeRenderer shapes;
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
+  input.allowPointerCapture(false);
   window::FrameDrawers drawers{gl, shapes, widgets, input};
   replay::PlayOptions watched = options;
   const auto frameBudget = std::chrono::duration<double>(1.0 / 60.0);

@@ -80,6 +80,7 @@ void WindowInput::openGamepads() {
 
 void WindowInput::setPointerForGame(bool forGame, bool inMission) {
   inMission_ = inMission;
+  forGame = forGame && captureAllowed_;
   if (forGame == captured_) return;
   captured_ = forGame;
   // Without a window (the tests) there is no pointer to capture; nothing else depends on it.

@@ -57,6 +57,8 @@ class WindowInput {
   // or in a menu it is free, and in a mission the camera then stays where it is.
   void setPointerForGame(bool forGame, bool inMission);
   bool pointerCaptured() const { return captured_; }
+  // A window that only watches (a replay) never takes the pointer.
+  void allowPointerCapture(bool allowed) { captureAllowed_ = allowed; }
 
   // Hands this frame's input to the game through `door`, which records it when asked.
   void feed(replay::InputRecorder& door);
@@ -94,6 +96,7 @@ class WindowInput {
   bool gamepadBackHeld_ = false;
   std::optional<std::string> backButton_;
   bool captured_ = false;
+  bool captureAllowed_ = true;
   bool inMission_ = false;
   bool closeAd_ = false;
   bool mountKey_ = false;  // E or the gamepad's Y: mount or dismount, whichever shows
