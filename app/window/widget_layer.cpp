@@ -107,6 +107,7 @@ ImVec2 im(glm::vec2 v) {
   return {v.x, v.y};
 }
 
+constexpr const char* kAimButton = "AimButton";  // the right mouse button holds it
 constexpr float kStickReach = 1.4f;  // a thumb a little off the stick's ring still steers
 
 std::optional<glm::vec2> fingerIn(const WindowInput& input, glm::vec2 centre, float radius) {
@@ -418,7 +419,9 @@ glm::vec4 WidgetLayer::drawPressable(GameObject& object, Cursor& cursor, WindowI
   if (button && live) buttonsDrawn_->push_back(object.name());
   if (clicked && button) input.tap(weakOf(*button), object.name());
   // A finger on a shoot or hold button holds it, whatever other fingers do.
-  const bool fingered = (screenButton || hold) && live && fingerOn(input, rect);
+  const bool rightButtonAims = hold && object.name() == kAimButton && input.aimHeld();
+  const bool fingered =
+      (screenButton || hold) && live && (fingerOn(input, rect) || rightButtonAims);
   if (fingered) fingered_.insert(object.serial());
   const bool fingeredBefore = fingeredBefore_.count(object.serial()) > 0;
   if (screenButton && (ImGui::IsItemActive() || fingered))

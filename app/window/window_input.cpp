@@ -46,9 +46,11 @@ void WindowInput::handle(const SDL_Event& event, bool mouseOnWidgets, bool keybo
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || (mouseOnWidgets && !captured_)) break;
       if (event.button.button == SDL_BUTTON_LEFT) fireHeld_ = pointerHeld_ = true;
+      if (event.button.button == SDL_BUTTON_RIGHT) aimHeld_ = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) fireHeld_ = pointerHeld_ = false;
+      if (event.button.button == SDL_BUTTON_RIGHT) aimHeld_ = false;
       break;
     case SDL_MOUSEWHEEL:
       if (!mouseOnWidgets) wheel_ += static_cast<float>(event.wheel.y);
@@ -85,7 +87,7 @@ void WindowInput::setPointerForGame(bool forGame, bool inMission) {
   captured_ = forGame;
   // Without a window (the tests) there is no pointer to capture; nothing else depends on it.
   SDL_SetRelativeMouseMode(forGame ? SDL_TRUE : SDL_FALSE);
-  if (!forGame) fireHeld_ = pointerHeld_ = false;
+  if (!forGame) fireHeld_ = pointerHeld_ = aimHeld_ = false;
 }
 
 std::vector<glm::vec2> WindowInput::fingersOnScreen() const {

@@ -39,6 +39,8 @@ class WindowInput {
   // on-screen stick and hold buttons follow every finger, so a thumb can steer while another
   // fires.
   std::vector<glm::vec2> fingersOnScreen() const;
+  // The right mouse button, held on the scene: it holds the aim button, as a thumb would.
+  bool aimHeld() const { return aimHeld_; }
 
   // From the on-screen controls drawn this frame.
   void dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,
@@ -91,6 +93,7 @@ class WindowInput {
   float wheel_ = 0;
   bool fireHeld_ = false;  // left mouse button on the scene or the space bar
   bool pointerHeld_ = false;
+  bool aimHeld_ = false;
   bool escapeTapped_ = false;
   bool gamepadMountHeld_ = false;
   bool gamepadBackHeld_ = false;

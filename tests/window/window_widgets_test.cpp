@@ -338,6 +338,27 @@ TEST_F(WindowWidgetsTest, TwoThumbsSteerAndShootAtOnce) {
   EXPECT_FLOAT_EQ(virtualInput.axis("Horizontal"), 0);
 }
 
+TEST_F(WindowWidgetsTest, TheRightMouseButtonHoldsTheAimButton) {
+  ASSERT_TRUE(load(std::string(R"({"objects": [)") + kSounds + R"(, {"name": "AimButton",
+    "components": [{"type": "HoldControl", "fields": {"anchor": "bottom-right", "label": "Aim",
+      "onPointerDown": [{"target": "SoundA", "component": "AudioSource", "op": "Play"}],
+      "onPointerUp": [{"target": "SoundB", "component": "AudioSource", "op": "Play"}]}}]}]})"));
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_RIGHT;
+  input.handle(press, false, false);
+  frame();
+  input.feed(door);
+  EXPECT_TRUE(playing("SoundA"));
+  EXPECT_FALSE(playing("SoundB"));
+  SDL_Event release = press;
+  release.type = SDL_MOUSEBUTTONUP;
+  input.handle(release, false, false);
+  frame();
+  input.feed(door);
+  EXPECT_TRUE(playing("SoundB"));
+}
+
 TEST_F(WindowWidgetsTest, KeysTypedIntoWidgetsAndPressesOnThemDoNotReachTheGame) {
   ASSERT_TRUE(load(R"({"objects": []})"));
   input.handle(keyEvent(SDLK_w, true), false, true);
