@@ -181,8 +181,9 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
 int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "
-      "controls (WASD or arrows move, the mouse aims, left button or space fires, E "
-      "mounts and dismounts, Esc goes back, F3 shows the debug overlay)."};
+      "controls (WASD or arrows move, the mouse turns the camera, the right button aims, the "
+      "left button or space fires, E mounts and dismounts, Esc pauses a mission and goes back "
+      "in menus, F3 shows the debug overlay)."};
   WindowOptions options;
   std::string dataDir;
   std::vector<std::string> adFaults;
