@@ -21,6 +21,7 @@
 #include "app/window/inspector.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
+#include "app/window/widget_style.h"
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
@@ -86,6 +87,7 @@ int runWindow(const WindowOptions& options) {
     logError("Window: cannot open a window: {}", error);
     return kExitBadInput;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::SoundMixer mixer(engine.assetsDir());
   window::SoundScene sounds;
@@ -193,9 +195,11 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
     out << "replay --window: cannot open a window: " << error << "\n";
     return 2;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
+  input.allowPointerCapture(false);
   window::WorldView world;
   if (!openWorld(world, gl, {})) return 2;
   window::FrameDrawers drawers{gl, shapes, widgets, input, world};
@@ -225,8 +229,9 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
 int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "
-      "controls (WASD or arrows move, the mouse aims, left button or space fires, E "
-      "mounts and dismounts, Esc goes back, F3 shows the debug overlay).",
+      "controls (WASD or arrows move, the mouse turns the camera, the right button aims, the "
+      "left button or space fires, E mounts and dismounts, Esc pauses a mission and goes back "
+      "in menus, F3 shows the debug overlay).",
       "saddle-patrol play"};
   app.footer(kExitStatusHelp);
   WindowOptions options;

@@ -153,6 +153,26 @@ TEST_F(AssetCheckTest, AWaypointWithNothingNextIsABrokenChain) {
   EXPECT_EQ(out.find("Goal"), std::string::npos) << out;
 }
 
+TEST_F(AssetCheckTest, InADrawnFolderEveryWidgetIsPlacedAndEveryButtonSaysWhatItDoes) {
+  const char* scene = R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Loose", "components": [{"type": "Text", "fields": {"text": "hi"}}]},
+    {"name": "Mute", "components": [{"type": "Button", "fields": {"anchor": "top"}}]},
+    {"name": "Over", "components": [{"type": "Slider", "fields": {"anchor": "world"}}]},
+    {"name": "Ok", "components": [{"type": "Button", "fields": {"anchor": "center",
+      "label": "OK", "icon": "check"}}]}]}]})";
+  write("scenes/Menu.json", scene);
+  std::string out = check();
+  EXPECT_EQ(out.find("Loose"), std::string::npos) << out;  // a headless folder is not drawn
+  write("check.json", R"({"drawn": true})");
+  out = check();
+  EXPECT_NE(out.find("object \"Canvas/Loose\": a widget without a layout"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("object \"Canvas/Mute\": a button without words"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Over"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Ok"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
+}
+
 TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
   setLogEcho(false);
   std::ostringstream out;
