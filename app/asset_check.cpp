@@ -9,7 +9,10 @@
 
 #include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/hold_control.h"
 #include "platform/engine/scene_builder.h"
+#include "platform/engine/ui.h"
+#include "platform/packages/virtual_input.h"
 
 namespace sp {
 namespace {
@@ -30,6 +33,16 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
       names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Whether the folder's check.json says a window draws its scenes ({"drawn": true}): their
+// widgets must then all be placed and their buttons say what they do.
+bool drawnFolder(const std::filesystem::path& assets) {
+  const auto file = assets / "check.json";
+  if (!std::filesystem::exists(file)) return false;
+  std::string error;
+  const auto document = readAssetJson(file, "check.json", error);
+  return document && document->is_object() && document->value("drawn", false) == true;
 }
 
 // A folder's check.json: the names a whole-folder check leaves out ("skip": test fixtures built
@@ -123,7 +136,39 @@ void validateComponents(const SceneBuilder& builder, std::vector<std::string>& p
     }
 }
 
-void checkTarget(Engine& engine, const CheckTarget& target, std::vector<std::string>& problems) {
+// Every widget is placed on the screen (or over its object in the world), and every button says
+// what it does: a window never falls back on stacking widgets or printing object names.
+void checkWidgets(const SceneBuilder& builder, std::vector<std::string>& problems) {
+  const auto& objects = builder.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const GameObject& object = *objects[i];
+    bool widget = false, placed = false, words = false, pressable = false;
+    for (const auto& component : object.components()) {
+      const auto* layout = dynamic_cast<const ScreenLayout*>(component.get());
+      if (!layout) continue;
+      widget = true;
+      placed = placed || layout->placed();
+      words = words || !layout->label.empty() || !layout->icon.empty();
+      pressable = pressable || dynamic_cast<const Button*>(component.get()) ||
+                  dynamic_cast<const OnScreenButton*>(component.get()) ||
+                  dynamic_cast<const HoldControl*>(component.get());
+    }
+    if (!widget) continue;
+    const std::string where = builder.layout().where(static_cast<int>(i));
+    if (!placed)
+      problems.push_back(fmt::format("{}: a widget without a layout (set its \"anchor\")", where));
+    if (!pressable || words || object.getComponent<Text>()) continue;
+    const bool childText =
+        std::any_of(object.children().begin(), object.children().end(),
+                    [](const GameObject* child) { return child->getComponent<Text>() != nullptr; });
+    if (!childText)
+      problems.push_back(fmt::format(
+          "{}: a button without words (give it a text, a \"label\" or an \"icon\")", where));
+  }
+}
+
+void checkTarget(Engine& engine, const CheckTarget& target, bool drawn,
+                 std::vector<std::string>& problems) {
   // The builder's layout points into the document: it must outlive the component checks below.
   std::optional<nlohmann::json> document;
   SceneBuilder builder(engine, target.label());
@@ -141,6 +186,7 @@ void checkTarget(Engine& engine, const CheckTarget& target, std::vector<std::str
   const Problems& found = builder.problems();
   if (found.empty()) {
     validateComponents(builder, problems);
+    if (drawn) checkWidgets(builder, problems);
     return;
   }
   problems.insert(problems.end(), found.list().begin(), found.list().end());
@@ -175,17 +221,29 @@ int checkAssets(const CheckOptions& options, std::ostream& out) {
   const bool wholeFolder = options.names.empty();
   const CheckList list = wholeFolder ? checkList(engine.assetsDir(), problems) : CheckList{};
   const auto targets = targetsOf(engine.assetsDir(), options.names, list.skip, problems);
+  if (!std::filesystem::is_directory(engine.assetsDir()))
+    problems.push_back(fmt::format("{}: no such folder", engine.assetsDir().string()));
+  else if (targets.empty() && wholeFolder)
+    problems.push_back(
+        fmt::format("{}: no scenes/ or templates/ files to check: is it an assets folder?",
+                    engine.assetsDir().string()));
+  const bool drawn = drawnFolder(engine.assetsDir());
   for (const auto& target : targets)
-    if (!target.isTemplate) checkTarget(engine, target, problems);
+    if (!target.isTemplate) checkTarget(engine, target, drawn, problems);
   // What the scenes place or name, before the templates' own checks read every one of them.
   const auto placed = engine.templatesRead();
   for (const auto& target : targets)
-    if (target.isTemplate) checkTarget(engine, target, problems);
-  if (wholeFolder) checkEveryTemplatePlaced(engine.assetsDir(), list, placed, problems);
+    if (target.isTemplate) checkTarget(engine, target, drawn, problems);
+  if (wholeFolder && !targets.empty())
+    checkEveryTemplatePlaced(engine.assetsDir(), list, placed, problems);
   for (const auto& problem : problems) out << problem << "\n";
-  out << fmt::format(
-      "check: {} files in {}, {}\n", targets.size(), engine.assetsDir().string(),
-      problems.empty() ? std::string("no problems") : fmt::format("{} problems", problems.size()));
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+  };
+  out << fmt::format("check: {} in {}, {}\n", count(targets.size(), "file", "files"),
+                     engine.assetsDir().string(),
+                     problems.empty() ? std::string("no problems")
+                                      : count(problems.size(), "problem", "problems"));
   return static_cast<int>(problems.size());
 }
 

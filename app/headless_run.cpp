@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 
 #include "app/ad_faults.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
@@ -22,7 +23,7 @@ int runHeadless(const HeadlessOptions& options) {
   for (const auto& fault : options.adFaults)
     if (auto error = applyAdFault(fault, adSimulation(engine)); !error.empty()) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
-      return 2;
+      return kExitBadInput;
     }
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder input(engine);
@@ -35,23 +36,28 @@ int runHeadless(const HeadlessOptions& options) {
     settings.adFaults = options.adFaults;
     recording.emplace(engine, input, std::move(settings));
   }
-  if (!launchGame(engine)) return 1;
+  if (!launchGame(engine)) return kExitFailed;
   if (options.frames)
     engine.runFrames(static_cast<int>(*options.frames));
   else
     engine.runSeconds(options.seconds);
-  int status = 0;
+  int status = kExitSuccess;
   if (recording) {
     const std::uint64_t hash = replay::stateHash(engine);
     if (auto error = recording->save(*options.record, hash); !error.empty()) {
       logError("{}", error);
-      status = 2;
+      status = kExitBadInput;
     } else {
       logInfo("Replay written to {} (final state hash {:016x})", *options.record, hash);
     }
   }
   engine.quit();
   logInfo("Ran {} frames, {:.2f} s of game time", engine.time().frameCount, engine.time().gameTime);
+  if (const auto& failed = engine.failedSceneLoads(); !failed.empty()) {
+    logError("The run failed: the scene \"{}\" could not be loaded{}", failed.front(),
+             failed.size() > 1 ? fmt::format(" ({} failed loads in all)", failed.size()) : "");
+    if (status == kExitSuccess) status = kExitFailed;
+  }
   return status;
 }
 

@@ -1,20 +1,28 @@
 #include "app/autopilot/campaign.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/ad_faults.h"
 #include "app/autopilot/engine_player_io.h"
 #include "app/autopilot/mission_bot.h"
 #include "app/autopilot/progress_line.h"
+#include "app/error_relay.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
+#include "app/game_version.h"
 #include "app/replay/recorded_controls.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
@@ -31,7 +39,9 @@ constexpr double kMenuLimit = 120;     // game-clock seconds to reach a mission 
 constexpr double kMissionLimit = 600;  // seconds of one try before the bot gives it up
 
 struct MissionRow {
+  explicit MissionRow(int number = 0) : mission(number) {}
   int mission = 0;
+  std::string label;  // a row that is not a mission: "mount 2"
   bool won = false;
   int tries = 0;
   double gameTime = 0;
@@ -77,10 +87,18 @@ long long adsShown(Engine& engine) {
 
 class Timeline {
  public:
-  explicit Timeline(const std::optional<std::filesystem::path>& file) {
-    if (file) out_.open(*file);
+  explicit Timeline(const std::optional<std::filesystem::path>& file) : file_(file) {
+    if (file_) out_.open(*file_);
   }
-  bool failed() const { return out_.is_open() && !out_; }
+  // Why the report cannot be written, empty when it can (or none was asked for).
+  std::string problem() const {
+    if (!file_ || (out_.is_open() && out_)) return {};
+    std::error_code ec;
+    if (std::filesystem::is_directory(*file_, ec))
+      return fmt::format("the report {} is a folder", file_->string());
+    return fmt::format("the report {} cannot be written: {}", file_->string(),
+                       std::strerror(errno));
+  }
   void add(double time, const std::string& event, const std::string& fields = {}) {
     if (out_.is_open())
       out_ << fmt::format("{{\"t\":{:.3f},\"event\":\"{}\"{}}}\n", time, event,
@@ -88,19 +106,29 @@ class Timeline {
   }
   void finish(std::uint64_t hash) {
     if (out_.is_open()) out_ << fmt::format("{{\"event\":\"end\",\"hash\":\"{:016x}\"}}\n", hash);
+    out_.flush();
   }
 
  private:
+  std::optional<std::filesystem::path> file_;
   std::ofstream out_;
 };
 
+constexpr std::array<long long, 4> kMountPrices = {0, 0, 3000, 8000};
+// Missions played on the first mount to earn a mount's price when no coin video is shown.
+constexpr int kMaxEarningMissions = 24;
+// Game-clock seconds the mount screen may take: every coin video of the dearest mount.
+constexpr double kUnlockLimit = 7200;
+
 class Campaign {
  public:
-  Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out,
-           CampaignFigures& figures)
+  Campaign(const CampaignOptions& options, Engine& engine, std::ostream& out, std::ostream& errors,
+           ErrorRelay& relay, CampaignFigures& figures)
       : options_(options),
         engine_(engine),
         out_(out),
+        errors_(errors),
+        relay_(relay),
         figures_(figures),
         input_(engine),
         controls_(input_),
@@ -109,38 +137,83 @@ class Campaign {
         timeline_(options.report),
         progress_(out) {}
 
+  void wipeProgress() { progress_.clear(); }
+
   int run() {
-    if (timeline_.failed()) {
-      out_ << fmt::format("cannot write the report {}\n", options_.report->string());
-      return 2;
+    if (auto problem = timeline_.problem(); !problem.empty()) {
+      errors_ << problem << "\n";
+      return kExitBadInput;
     }
+    const bool readOnly = engine_.store().readOnly();  // opening the store makes the folder
+    std::error_code ec;
+    if (!std::filesystem::is_directory(engine_.dataDir(), ec)) {
+      errors_ << fmt::format("the data folder {} {}\n", engine_.dataDir().string(),
+                             std::filesystem::exists(engine_.dataDir(), ec)
+                                 ? "is a file, not a folder"
+                                 : "cannot be made");
+      return kExitBadInput;
+    }
+    if (readOnly && !options_.noSave) {
+      errors_ << fmt::format(
+          "the data folder {} cannot be written, so the campaign's progress would not be saved; "
+          "give --no-save to play it anyway\n",
+          engine_.dataDir().string());
+      return kExitBadInput;
+    }
+    if (readOnly)
+      out_ << fmt::format("--no-save: progress is read from {} but will not be saved\n",
+                          engine_.dataDir().string());
+    const int status = play();
+    relay_.finish();
+    if (status == kExitFailed)
+      errors_ << "campaign failed: " << failure_ << (relay_.empty() ? "" : "; " + relay_.cause())
+              << "\n";
+    return status;
+  }
+
+ private:
+  int play() {
+    for (const auto& fault : options_.adFaults)
+      if (auto error = applyAdFault(fault, adSimulation(engine_)); !error.empty()) {
+        errors_ << fmt::format("--ads {}: {}\n", fmt::join(fault, " "), error);
+        return kExitBadInput;
+      }
     std::optional<replay::Recording> recording;
     if (options_.record) recording.emplace(engine_, input_, recordingSettings());
-    if (!launchGame(engine_)) return 1;
-    timeline_.add(0, "scene", fmt::format("\"name\":\"{}\"", engine_.activeSceneName()));
+    if (!launchGame(engine_)) {
+      failure_ = fmt::format("the first scene \"{}\" did not load", kFirstScene);
+      return kExitFailed;
+    }
+    timeline_.add(0, "campaign",
+                  fmt::format("\"seed\":{},\"mount\":{},\"missions\":\"{}-{}\",\"version\":\"{}\"",
+                              options_.seed, options_.mount, options_.firstMission,
+                              options_.lastMission, kGameVersion));
+    scene_ = engine_.activeSceneName();
+    timeline_.add(0, "scene", fmt::format("\"name\":\"{}\"", scene_));
     // A locked mission cannot be chosen: the ones before it are played first, as a player would.
-    const long long unlocked = std::max(1LL, readNumber(engine_, "store.unlockedLevels"));
-    const int first = static_cast<int>(std::min<long long>(options_.firstMission, unlocked));
+    const int first = static_cast<int>(std::min<long long>(options_.firstMission, unlocked()));
     total_ = options_.lastMission - first + 1;
     bool allWon = true;
-    for (int mission = first; mission <= options_.lastMission; ++mission) {
+    bool inFirstMission = false;  // the mount screen led into it
+    if (mountLocked()) allWon = inFirstMission = unlockMount(first);
+    for (int mission = first; allWon && mission <= options_.lastMission; ++mission) {
       const bool requested = mission >= options_.firstMission;
-      MissionRow row = playMission(mission);
-      allWon = allWon && row.won;
+      MissionRow row = playMission(mission, inFirstMission && mission == first);
+      allWon = row.won;
       ++done_;
-      progress_.clear();
-      out_ << fmt::format(
-          "mission {:2}: {} after {} tr{}, {:.1f} s, {} kills, {} coins{}\n", row.mission,
-          row.won ? "won" : "lost", row.tries, row.tries == 1 ? "y" : "ies", row.gameTime,
-          row.kills, row.coins,
-          requested ? "" : fmt::format(" (to unlock mission {})", options_.firstMission));
+      printLine(row,
+                requested ? "" : fmt::format(" (to unlock mission {})", options_.firstMission));
       if (requested) rows_.push_back(row);
       if (!row.won) {
+        if (failure_.empty())
+          failure_ = fmt::format("mission {} lost after {} tr{}", mission, row.tries,
+                                 row.tries == 1 ? "y" : "ies");
         // The later missions stay locked: they are lost without a try.
         for (int later = std::max(mission + 1, options_.firstMission);
              later <= options_.lastMission; ++later)
-          rows_.push_back({later, false, 0, 0, 0, 0, 0});
-        break;
+          rows_.emplace_back(later);
+      } else {
+        bot_.carryOn();
       }
     }
     progress_.clear();
@@ -150,21 +223,30 @@ class Campaign {
     out_ << fmt::format("final state hash {:016x}\n", hash);
     if (recording)
       if (auto error = recording->save(*options_.record, hash); !error.empty()) {
-        out_ << error << "\n";
-        return 2;
+        errors_ << error << "\n";
+        return kExitBadInput;
       }
-    return allWon ? 0 : 1;
+    return allWon ? kExitSuccess : kExitFailed;
   }
 
- private:
   replay::ReplayHeader recordingSettings() const {
     replay::ReplayHeader header;
     header.source = "campaign";
     header.seed = options_.seed;
     header.frameTime = engine_.time().frameTime;
+    header.adFaults = options_.adFaults;
     header.about = {{"missions", fmt::format("{}-{}", options_.firstMission, options_.lastMission)},
                     {"mount", options_.mount}};
     return header;
+  }
+
+  long long unlocked() {
+    return std::clamp(readNumber(engine_, "store.unlockedLevels"), 1LL, 12LL);
+  }
+
+  bool mountLocked() {
+    return options_.mount > 1 &&
+           readNumber(engine_, fmt::format("store.car{}", options_.mount)) != 1;
   }
 
   void frame() {
@@ -202,7 +284,7 @@ class Campaign {
       status.objective = fmt::format("({})", engine_.activeSceneName());
     }
     status.gameTime = engine_.time().gameTime - missionStart_;
-    progress_.draw(status);
+    progress_.draw(status, options_.columns);
   }
 
   // A freshly loaded mission always opens with its objective box.
@@ -221,66 +303,144 @@ class Campaign {
     return MissionState::Failed;
   }
 
-  // Presses on from the menus or an end screen into a fresh copy of the mission.
-  void reachMission() {
-    const double until = engine_.time().realTime + kMenuLimit;
+  // Presses on from the menus or an end screen into a fresh copy of the mission; false when
+  // none showed within the limit.
+  bool reachMission(double limit = kMenuLimit) {
+    const double until = engine_.time().realTime + limit;
     while (!inFreshMission() && engine_.time().realTime < until && !engine_.hasQuit()) {
       bot_.decide(engine_.activeSceneName());
       frame();
     }
+    if (inFreshMission()) return true;
+    failure_ = fmt::format("mission {} did not start: the menus stayed at \"{}\" for {:.0f} s",
+                           mission_, engine_.activeSceneName(), limit);
+    return false;
   }
 
-  MissionRow playMission(int mission) {
-    MissionRow row{mission};
+  // On the mount screen: coin videos while coins are short; when none is shown, a mission on the
+  // first mount for its coins, then back to the mount screen. Ends in a fresh copy of `first`
+  // with the mount unlocked and chosen, or false with the reason in failure_.
+  bool unlockMount(int first) {
+    MissionRow row;
+    row.label = fmt::format("mount {}", options_.mount);
+    const double start = engine_.time().gameTime;
+    const long long coinsBefore = readNumber(engine_, "store.currency");
+    const long long adsBefore = adsShown(engine_);
+    mission_ = first;
+    long long earned = 0;
+    for (int round = 0; round <= kMaxEarningMissions; ++round) {
+      ++row.tries;
+      const int earning = static_cast<int>(unlocked());
+      bot_.aimFor(first, options_.mount, earning);
+      if (!reachMission(kUnlockLimit)) break;
+      if (!mountLocked()) {
+        row.won = true;
+        break;
+      }
+      if (round == kMaxEarningMissions) {
+        failure_ =
+            fmt::format("{} missions on the first mount did not earn enough", kMaxEarningMissions);
+        break;
+      }
+      // No coin video: the bot rode the first mount into a mission to earn coins.
+      MissionRow earningRow = playMission(earning, true);
+      printLine(earningRow, fmt::format(" (to earn coins for mount {})", options_.mount));
+      earned += earningRow.coins;
+      if (!earningRow.won) {
+        failure_ = fmt::format("mission {}, played to earn coins, was lost", earning);
+        break;
+      }
+      bot_.toMounts();
+    }
+    row.gameTime = engine_.time().gameTime - start;
+    const long long price = kMountPrices[static_cast<std::size_t>(options_.mount)];
+    // The row shows what the mount cost; the videos' coins are what it left over.
+    const long long fromVideos =
+        readNumber(engine_, "store.currency") - coinsBefore - earned + (row.won ? price : 0);
+    row.coins = row.won ? -price : 0;
+    row.ads = adsShown(engine_) - adsBefore;
+    timeline_.add(
+        engine_.time().realTime, row.won ? "mount unlocked" : "mount not unlocked",
+        fmt::format("\"mount\":{},\"coins\":{},\"ads\":{}", options_.mount, row.coins, row.ads));
+    progress_.clear();
+    if (row.won) {
+      out_ << fmt::format(
+          "mount {}: unlocked for {} coins, {} earned with coin videos, {} ads shown, {:.1f} s\n",
+          options_.mount, price, fromVideos, row.ads, row.gameTime);
+    } else {
+      failure_ = fmt::format("mount {} ({} coins) could not be unlocked: {}", options_.mount, price,
+                             failure_);
+      out_ << failure_ << "\n";
+    }
+    rows_.push_back(row);
+    return row.won;
+  }
+
+  // Plays one mission from the menus, or from its fresh copy when `reached`.
+  MissionRow playMission(int mission, bool reached) {
+    MissionRow row(mission);
     mission_ = mission;
     attempt_ = 1;
-    bot_.aimFor(mission, options_.mount);
+    if (!reached) bot_.aimFor(mission, options_.mount);
     const long long coinsBefore = readNumber(engine_, "store.currency");
     const long long adsBefore = adsShown(engine_);
     const double start = engine_.time().gameTime;
     missionStart_ = start;
-    reachMission();
-    for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
-      attempt_ = row.tries;
-      timeline_.add(engine_.time().realTime, "mission start",
-                    fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
-      const MissionState state = playOnce(kMissionLimit);
-      row.kills += readNumber(engine_, "GameConstants.enemyDeadCount");
-      if (state == MissionState::Won) {
-        row.won = true;
-        timeline_.add(engine_.time().realTime, "mission complete",
-                      fmt::format("\"mission\":{}", mission));
-        break;
+    if (reached || reachMission()) {
+      for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
+        attempt_ = row.tries;
+        timeline_.add(engine_.time().realTime, "mission start",
+                      fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
+        const MissionState state = playOnce(kMissionLimit);
+        const long long kills = readNumber(engine_, "GameConstants.enemyDeadCount");
+        row.kills += kills;
+        if (state == MissionState::Won) {
+          row.won = true;
+          timeline_.add(engine_.time().realTime, "mission complete",
+                        fmt::format("\"mission\":{},\"kills\":{}", mission, kills));
+          break;
+        }
+        timeline_.add(
+            engine_.time().realTime, "mission failed",
+            fmt::format("\"mission\":{},\"try\":{},\"kills\":{}", mission, row.tries, kills));
+        if (row.tries == options_.triesPerMission) break;
+        // The restart leaves through the loading panel into a fresh copy of the mission.
+        if (!bot_.restart() || !reachMission()) break;
       }
-      timeline_.add(engine_.time().realTime, "mission failed",
-                    fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
-      if (row.tries == options_.triesPerMission || !bot_.restart()) break;
-      // The restart leaves through the loading panel into a fresh copy of the mission.
-      reachMission();
+      row.tries = std::min(row.tries, options_.triesPerMission);
     }
-    row.tries = std::min(row.tries, options_.triesPerMission);
     row.gameTime = engine_.time().gameTime - start;
     row.coins = readNumber(engine_, "store.currency") - coinsBefore;
     row.ads = adsShown(engine_) - adsBefore;
-    timeline_.add(
-        engine_.time().realTime, "coins",
-        fmt::format("\"mission\":{},\"earned\":{},\"ads\":{}", mission, row.coins, row.ads));
-    if (row.won) bot_.carryOn();
+    timeline_.add(engine_.time().realTime, "coins",
+                  fmt::format("\"mission\":{},\"earned\":{},\"ads\":{},\"kills\":{}", mission,
+                              row.coins, row.ads, row.kills));
     return row;
+  }
+
+  void printLine(const MissionRow& row, const std::string& note) {
+    progress_.clear();
+    out_ << fmt::format("mission {:2}: {} after {} tr{}, {:.1f} s, {} kills, {} coins{}\n",
+                        row.mission, row.won ? "won" : "lost", row.tries,
+                        row.tries == 1 ? "y" : "ies", row.gameTime, row.kills, row.coins, note);
   }
 
   void printTable() {
     out_ << fmt::format("{:<8} {:<6} {:>5} {:>10} {:>6} {:>7} {:>4}\n", "mission", "result",
                         "tries", "game time", "kills", "coins", "ads");
     for (const MissionRow& row : rows_)
-      out_ << fmt::format("{:<8} {:<6} {:>5} {:>9.1f}s {:>6} {:>7} {:>4}\n", row.mission,
-                          row.won ? "won" : "lost", row.tries, row.gameTime, row.kills, row.coins,
-                          row.ads);
+      out_ << fmt::format(
+          "{:<8} {:<6} {:>5} {:>9.1f}s {:>6} {:>7} {:>4}\n",
+          row.label.empty() ? std::to_string(row.mission) : row.label,
+          row.label.empty() ? (row.won ? "won" : "lost") : (row.won ? "bought" : "locked"),
+          row.tries, row.gameTime, row.kills, row.coins, row.ads);
   }
 
   const CampaignOptions& options_;
   Engine& engine_;
   std::ostream& out_;
+  std::ostream& errors_;
+  ErrorRelay& relay_;
   CampaignFigures& figures_;
   replay::InputRecorder input_;
   replay::RecordedControls controls_;
@@ -290,6 +450,7 @@ class Campaign {
   ProgressLine progress_;
   std::string scene_;
   std::vector<MissionRow> rows_;
+  std::string failure_;  // why the run failed, for its closing line
   int total_ = 0;
   int done_ = 0;
   int mission_ = 0;
@@ -299,7 +460,7 @@ class Campaign {
 
 }  // namespace
 
-bool parseMissionRange(const std::string& text, int& first, int& last) {
+std::string parseMissionRange(const std::string& text, int& first, int& last) {
   const auto number = [](const std::string& part, int& out) {
     if (part.empty() || part.size() > 2 ||
         !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -307,24 +468,32 @@ bool parseMissionRange(const std::string& text, int& first, int& last) {
     out = std::stoi(part);
     return out >= 1 && out <= 12;
   };
+  constexpr const char* kExpected = "expected A-B or A, missions from 1 to 12";
   const std::size_t dash = text.find('-');
   int a = 0, b = 0;
   if (dash == std::string::npos) {
-    if (!number(text, a)) return false;
+    if (!number(text, a)) return kExpected;
     b = a;
-  } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b) || a > b) {
-    return false;
+  } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b)) {
+    return kExpected;
+  } else if (a > b) {
+    return fmt::format("the first mission ({}) must not be after the last ({})", a, b);
   }
   first = a;
   last = b;
-  return true;
+  return {};
 }
 
-int runCampaign(const CampaignOptions& options, std::ostream& out, CampaignFigures* figures) {
+int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream& errors,
+                CampaignFigures* figures) {
   if (options.firstMission < 1 || options.lastMission > 12 ||
       options.firstMission > options.lastMission) {
-    out << "--missions must be a range within 1-12, such as 1-12 or 3-5\n";
-    return 2;
+    errors << "--missions must be a range within 1-12, such as 1-12 or 3-5\n";
+    return kExitBadInput;
+  }
+  if (options.mount < 1 || options.mount > 3) {
+    errors << "--mount must be 1, 2 or 3\n";
+    return kExitBadInput;
   }
   std::filesystem::path dataDir;
   bool temporary = false;
@@ -334,24 +503,28 @@ int runCampaign(const CampaignOptions& options, std::ostream& out, CampaignFigur
     std::string pattern =
         (std::filesystem::temp_directory_path() / "saddle-patrol-campaign-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-      out << "no temporary data folder could be made\n";
-      return 2;
+      errors << "no temporary data folder could be made\n";
+      return kExitBadInput;
     }
     dataDir = pattern;
     temporary = true;
   }
-  Registry::instance().resetStatics();
-  // The game's diagnostic lines would bury the campaign's own.
+  // The game's diagnostic lines would bury the campaign's own; its errors are passed on.
   setLogEcho(false);
+  ErrorRelay relay(errors);
+  Registry::instance().resetStatics();
   int status = 1;
   {
     EngineConfig config;
     config.seed = options.seed;
     config.dataDir = dataDir;
     config.assetsDir = options.assetsDir;
+    config.saveProgress = !options.noSave;
     Engine engine(config);
     CampaignFigures ignored;
-    status = Campaign(options, engine, out, figures ? *figures : ignored).run();
+    Campaign campaign(options, engine, out, errors, relay, figures ? *figures : ignored);
+    relay.beforePrint([&campaign] { campaign.wipeProgress(); });
+    status = campaign.run();
     engine.quit();
   }
   if (temporary) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sp::autopilot {
 
@@ -17,8 +18,13 @@ struct CampaignOptions {
   std::optional<std::filesystem::path> report;   // the JSON Lines timeline
   std::optional<std::filesystem::path> record;   // a replay of the run (docs/replays.md)
   bool realtime = false;
+  // Fault settings of the simulated ad networks, each as the words after --ads.
+  std::vector<std::vector<std::string>> adFaults;
+  // Read the saved progress but save nothing; a data folder that cannot be written needs it.
+  bool noSave = false;
   // Redraw a progress bar in place (for a terminal) instead of only one line per mission.
   bool progressBar = false;
+  std::size_t columns = 80;         // the terminal's width, which the bar fits in
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;
 };
@@ -32,13 +38,20 @@ struct CampaignFigures {
   long long heaviestFrame = 0;  // its number, counted from the first frame
 };
 
-// "A-B" or "A", missions within 1-12, A not after B.
-bool parseMissionRange(const std::string& text, int& first, int& last);
+// "A-B" or "A", missions within 1-12, A not after B. Returns what is wrong, empty when the
+// range was read.
+std::string parseMissionRange(const std::string& text, int& first, int& last);
 
 // `saddle-patrol campaign`: plays the requested missions from a fresh start through the player's
 // controls. Missions before the first requested one that are still locked are played first to
-// unlock it. Returns 0 only when every requested one was won.
-int runCampaign(const CampaignOptions& options, std::ostream& out,
+// unlock it; a locked mount is earned and unlocked first. The game's error lines go to `errors`
+// as they come. Returns 0 only when every requested one was won, 1 when one was lost or the
+// mount could not be unlocked, 2 when the report or the data folder cannot be written.
+int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream& errors,
                 CampaignFigures* figures = nullptr);
+inline int runCampaign(const CampaignOptions& options, std::ostream& out,
+                       CampaignFigures* figures = nullptr) {
+  return runCampaign(options, out, out, figures);
+}
 
 }  // namespace sp::autopilot

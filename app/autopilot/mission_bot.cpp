@@ -24,6 +24,10 @@ constexpr float kMountBeyond = 60.0f;     // every soldier further: the horse ma
 constexpr float kRideFrom = 25.0f;        // a goal further than this is worth the saddle
 constexpr float kHorseReach = 3.5f;       // inside the 4 units the horse can be mounted from
 constexpr double kMountPause = 1.0;       // game seconds between mount taps: never hammer it
+constexpr double kVideoWait = 60;         // game seconds a coin video may take to pay
+constexpr double kRetryWait = 20;         // game seconds before asking for a video again
+constexpr int kVideoTries = 3;            // refusals in a row before videos are given up
+constexpr const char* kNoVideoText = "No video";  // how the coin dialog's refusal begins
 constexpr std::array<const char*, 5> kGoalTags = {"Action", "Barrel", "Finish", "Metal", "dialog"};
 
 glm::vec3 onSafeGround(glm::vec3 point) {
@@ -37,10 +41,15 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-void MissionBot::aimFor(int mission, int mount) {
+void MissionBot::aimFor(int mission, int mount, int earningMission) {
   mission_ = mission;
   mount_ = mount;
+  earningMission_ = earningMission;
   mountPresses_ = 0;
+  videosRefused_ = false;
+  videoTapped_ = -1;
+  retryAt_ = -1;
+  refusals_ = 0;
   lastMountTap_ = -1e9;
 }
 
@@ -66,21 +75,68 @@ void MissionBot::menus(const std::string& scene) {
     if (tap("SkipButton") || tap("ClaimButton")) return;
     left_ = tap("PlayButton");
   } else if (scene == "VehicleSelection") {
-    if (mountPresses_ < mount_ - 1 && tap("NextButton")) {
-      ++mountPresses_;
-      return;
-    }
-    if (tap("CongratulationsOkButton")) return;
-    if (tap("UnlockButton")) return;
-    left_ = tap("SelectButton");
+    mountScreen();
   } else if (scene == "ModeSelection") {
     if (!levelsChosen_)
       levelsChosen_ = tap("LevelsButton");
     else
       left_ = tap("ContinueButton");
   } else if (scene == "LevelSelection") {
-    left_ = tap(fmt::format("Mission{}", mission_));
+    left_ = tap(fmt::format("Mission{}", videosRefused_ ? earningMission_ : mission_));
   }
+}
+
+void MissionBot::mountScreen() {
+  if (view_.shows("WatchVideoButton")) {
+    coinDialog();
+    return;
+  }
+  if (videoTapped_ >= 0) {  // the dialog closed after a tap on its video: the video paid
+    videoTapped_ = -1;
+    refusals_ = 0;
+  }
+  if (tap("CongratulationsOkButton")) return;
+  if (mountPresses_ < mount_ - 1 && tap("NextButton")) {
+    ++mountPresses_;
+    return;
+  }
+  // No video to be had: browse on to a mount that is available (the first, after the wrap).
+  if (videosRefused_) {
+    if (!tap("SelectButton"))
+      tap("NextButton");
+    else
+      left_ = true;
+    return;
+  }
+  // After a refusal, a while later the free-coins button asks for a video again (the unlock
+  // button would reopen the dialog with the refusal still in it).
+  if (retryAt_ >= 0) {
+    if (view_.gameTime() < retryAt_) return;
+    retryAt_ = -1;
+    if (tap("FreeCoinsButton")) return;
+  }
+  if (tap("UnlockButton")) return;
+  left_ = tap("SelectButton");
+}
+
+// Coins are short: watch the offered video and wait while it plays; it pays and closes the
+// dialog. A dialog that says no video can be shown, or stays open long after the tap (the video
+// ended without paying), is closed, to ask again later; after a few refusals in a row the bot
+// gives videos up.
+void MissionBot::coinDialog() {
+  const auto text = view_.text("DialogText");
+  const bool refused = text && text->starts_with(kNoVideoText);
+  if (!refused && videoTapped_ >= 0 && view_.gameTime() - videoTapped_ < kVideoWait) return;
+  if (refused || videoTapped_ >= 0) {
+    videoTapped_ = -1;
+    if (++refusals_ >= kVideoTries)
+      videosRefused_ = true;
+    else
+      retryAt_ = view_.gameTime() + kRetryWait;
+    tap("CloseButton");
+    return;
+  }
+  if (tap("WatchVideoButton")) videoTapped_ = view_.gameTime();
 }
 
 MissionState MissionBot::play() {
@@ -186,6 +242,10 @@ bool MissionBot::restart() {
 
 bool MissionBot::carryOn() {
   return tap("NextBtn");
+}
+
+bool MissionBot::toMounts() {
+  return tap("CompleteMountsButton");
 }
 
 void MissionBot::shoot(bool on) {

@@ -26,14 +26,20 @@ class MissionBot {
   MissionBot(PlayerControls& controls, const PlayerView& view, std::uint64_t seed = 0)
       : controls_(controls), view_(view), pilot_(controls, view), random_(seed) {}
 
-  // The mission and mount to go for from the menus.
-  void aimFor(int mission, int mount);
+  // The mission and mount to go for from the menus. A locked mount is unlocked on the mount
+  // screen, with coin videos from its coin dialog while coins are short; when no video can be
+  // shown the bot rides the first mount instead, to `earningMission`.
+  void aimFor(int mission, int mount, int earningMission = 1);
+  // Whether the coin dialog said no video could be shown since the last aimFor.
+  bool videosRefused() const { return videosRefused_; }
   // One frame's decisions on the screen showing now.
   MissionState decide(const std::string& scene);
   // After a failure: presses the restart button when it shows; false when there is none.
   bool restart();
   // After a win: presses continue to the next mission.
   bool carryOn();
+  // After a win: goes back to the mount screen.
+  bool toMounts();
 
  private:
   // Taps the button when it shows; false when it is not there.
@@ -50,6 +56,8 @@ class MissionBot {
   std::optional<SeenObject> pick(const std::vector<SeenObject>& seen, const glm::vec3& rider,
                                  std::string& last, float& distance);
   void menus(const std::string& scene);
+  void mountScreen();
+  void coinDialog();
 
   PlayerControls& controls_;
   const PlayerView& view_;
@@ -57,6 +65,11 @@ class MissionBot {
   int mission_ = 1;
   int mount_ = 1;
   int mountPresses_ = 0;
+  int earningMission_ = 1;
+  bool videosRefused_ = false;
+  double videoTapped_ = -1;  // game clock of the tap on the open coin dialog's video; -1: none
+  double retryAt_ = -1;      // when to ask for a video again after a refusal; -1: no refusal
+  int refusals_ = 0;         // videos refused in a row
   std::string menuScene_;
   bool left_ = false;
   bool levelsChosen_ = false;

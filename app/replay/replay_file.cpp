@@ -364,6 +364,9 @@ ReadResult readReplay(std::istream& in) {
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (ended) return fail("nothing may follow the end line");
     const json line = json::parse(text, nullptr, false);
+    // A last line without its line end was being written when the file was cut.
+    if (line.is_discarded() && in.eof())
+      return fail(fmt::format("the file is cut short at line {}, in the middle of it", number));
     if (line.is_discarded() || !line.is_object()) return fail("not a JSON object");
     // Copying or printing a value walks it recursively: bound the nesting before anything does.
     if (jsonDeeperThan(line, kMaxJsonDepth))

@@ -4,6 +4,8 @@
 #include <fmt/ranges.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -192,9 +194,15 @@ PlayResult playReplay(const Replay& replay, const PlayOptions& options) {
 }
 
 int runReplay(const std::filesystem::path& file, const PlayOptions& options, std::ostream& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    out << fmt::format("{}: is a folder, not a replay file (one written by --record)\n",
+                       file.string());
+    return 2;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    out << fmt::format("{}: cannot be opened\n", file.string());
+    out << fmt::format("{}: cannot be opened: {}\n", file.string(), std::strerror(errno));
     return 2;
   }
   const ReadResult read = readReplay(in);

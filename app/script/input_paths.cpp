@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/script/device_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
 #include "platform/packages/virtual_input.h"
@@ -28,6 +29,7 @@ std::string findJoystick(Engine& engine, Joystick*& out) {
 
 bool parseInputPath(const std::vector<std::string>& words, std::size_t& pos, Path& out,
                     std::string& error) {
+  if (parseDevicePath(words, pos, out, error)) return true;
   const std::string& word = out.text;
   if (word == kHorizontal || word == kVertical) {
     out.kind = Path::Kind::Input;
@@ -58,6 +60,8 @@ bool parseInputPath(const std::vector<std::string>& words, std::size_t& pos, Pat
 }
 
 std::string resolveInputPlace(Engine& engine, const Path& path, Place& out) {
+  bool device = false;
+  if (auto error = resolveDevicePlace(engine, path, out, device); device) return error;
   VirtualInput& input = VirtualInput::of(engine);
   if (path.head == kAxis || path.head == kButton) {
     const std::string name = path.segments.at(0);

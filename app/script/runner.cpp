@@ -1,5 +1,7 @@
 #include "app/script/runner.h"
 
+#include "app/exit_status.h"
+
 #include <fmt/format.h>
 #include <stdlib.h>
 
@@ -201,8 +203,22 @@ ScriptResult ScriptRunner::runFile(const std::filesystem::path& file) {
 }
 
 int runScript(const std::filesystem::path& file, const ScriptOptions& options, std::ostream& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    out << file.string() << ": is a folder, not a script\n";
+    return kExitBadInput;
+  }
+  if (!std::filesystem::exists(file, ec)) {
+    out << file.string() << ": no such file\n";
+    return kExitBadInput;
+  }
   ScriptRunner runner(options, out);
-  return runner.runFile(file).failed == 0 ? 0 : 1;
+  const ScriptResult result = runner.runFile(file);
+  if (result.passed == 0 && result.failed == 0) {
+    out << file.string() << ": no expectation: a script must check something with `expect`\n";
+    return kExitFailed;
+  }
+  return result.failed == 0 ? kExitSuccess : kExitFailed;
 }
 
 }  // namespace sp::script

@@ -9,7 +9,6 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/packages/path_follower.h"
-#include "platform/packages/renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/window/shape_renderer.h"
@@ -18,27 +17,8 @@ namespace sp::window {
 namespace {
 
 constexpr float kNear = 0.1f, kFar = 1500.0f;
-const glm::vec4 kGround{0.42f, 0.55f, 0.32f, 1.0f};
-const glm::vec4 kWater{0.2f, 0.4f, 0.9f, 0.6f};
 const glm::vec4 kTrigger{1.0f, 0.85f, 0.1f, 1.0f};
 const glm::vec4 kPath{1.0f, 1.0f, 1.0f, 1.0f};
-
-bool isEnemyTag(const std::string& tag) {
-  return tag == "Enemy" || tag == "EnemyCrouch" || tag == "EnemyPosChanger";
-}
-
-// The colour of an object: its first material, else one that tells its kind.
-glm::vec4 colourOf(const GameObject& object) {
-  if (const auto* renderer = object.getComponent<Renderer>();
-      renderer && !renderer->materials.empty())
-    return {renderer->materials.front().colour, 1.0f};
-  const std::string& tag = object.tag();
-  if (tag == "Player") return {0.2f, 0.35f, 0.8f, 1.0f};
-  if (isEnemyTag(tag)) return {0.75f, 0.2f, 0.2f, 1.0f};
-  if (tag == "traffic") return {0.9f, 0.7f, 0.2f, 1.0f};
-  if (tag == "Water") return kWater;
-  return {0.62f, 0.6f, 0.56f, 1.0f};
-}
 
 float largest(const glm::vec3& v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
@@ -49,49 +29,25 @@ glm::mat4 placed(const glm::vec3& position, const glm::quat& rotation, const glm
          glm::scale(glm::mat4(1.0f), scale);
 }
 
-void drawCapsule(ShapeRenderer& shapes, const GameObject& object, const CapsuleCollider& capsule,
-                 const glm::vec4& colour, bool wire) {
-  const Transform& t = object.transform();
-  const glm::vec3 scale = glm::abs(t.lossyScale());
-  const int axis = static_cast<int>(capsule.direction);
-  const float along = scale[axis];
-  const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-  const float radius = capsule.radius * across;
-  const float length = std::max(0.0f, capsule.height * along - 2 * radius);
-  // The unit cylinder stands along y; turn it onto the capsule's axis.
-  glm::quat toAxis(1, 0, 0, 0);
-  if (axis == 0) toAxis = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1));
-  if (axis == 2) toAxis = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-  const glm::quat rotation = t.rotation() * toAxis;
-  const glm::vec3 centre = t.transformPoint(capsule.center);
-  const glm::vec3 axisWorld = rotation * glm::vec3(0, 1, 0);
-  shapes.draw(Shape::Cylinder, placed(centre, rotation, {radius, length, radius}), colour, wire);
-  for (float side : {-0.5f, 0.5f})
-    shapes.draw(Shape::Sphere,
-                placed(centre + axisWorld * (length * side), rotation, glm::vec3(radius)), colour,
-                wire);
-}
-
-// Draws the collider; false when it is a trigger volume left for the debug overlay.
-void drawCollider(ShapeRenderer& shapes, const GameObject& object, const Collider& collider,
-                  bool debug) {
-  const bool water = object.tag() == "Water";
-  const bool wire = collider.isTrigger && !water;
-  if (wire && !debug) return;
-  const glm::vec4 colour = wire ? kTrigger : colourOf(object);
+// A trigger volume as a wireframe (the water's too).
+void drawVolume(ShapeRenderer& shapes, const GameObject& object, const Collider& collider) {
   const Transform& t = object.transform();
   if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
     shapes.draw(Shape::Box,
                 t.localToWorld() * glm::translate(glm::mat4(1.0f), box->center) *
                     glm::scale(glm::mat4(1.0f), box->size),
-                colour, wire);
+                kTrigger, true);
   else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
     shapes.draw(Shape::Sphere,
                 placed(t.transformPoint(sphere->center), t.rotation(),
                        glm::vec3(sphere->radius * largest(t.lossyScale()))),
-                colour, wire);
+                kTrigger, true);
   else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
-    drawCapsule(shapes, object, *capsule, colour, wire);
+    shapes.draw(Shape::Box,
+                placed(t.transformPoint(capsule->center), t.rotation(),
+                       glm::abs(t.lossyScale()) *
+                           glm::vec3(capsule->radius * 2, capsule->height, capsule->radius * 2)),
+                kTrigger, true);
 }
 
 void drawPaths(const Engine& engine, ShapeRenderer& shapes) {
@@ -139,32 +95,19 @@ CameraView activeCameraView(const Engine& engine, glm::ivec2 screen) {
   return view;
 }
 
-void drawScene(const Engine& engine, ShapeRenderer& shapes, glm::ivec2 screen, bool debug) {
+void drawDebugOverlay(const Engine& engine, ShapeRenderer& shapes, glm::ivec2 screen) {
   const CameraView view = activeCameraView(engine, screen);
   shapes.begin(view.viewProjection, glm::normalize(glm::vec3(0.5f, 1.0f, -0.6f)));
-  bool anyShape = false;
   for (const auto& object : engine.objects()) {
     if (object->destroyed() || !object->activeInHierarchy()) continue;
-    bool drawn = false;
     for (const auto& component : object->components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (!collider || !collider->isActiveAndEnabled()) continue;
-      anyShape = drawn = true;
-      drawCollider(shapes, *object, *collider, debug);
-    }
-    if (drawn) continue;
-    if (const auto* renderer = object->getComponent<Renderer>();
-        renderer && renderer->isActiveAndEnabled()) {
-      shapes.draw(Shape::Box, object->transform().localToWorld(), colourOf(*object));
-      anyShape = true;
+      if (collider && collider->isActiveAndEnabled() && collider->isTrigger)
+        drawVolume(shapes, *object, *collider);
     }
   }
-  // The world's ground: a plane at height 0 under any scene with things in it.
-  if (anyShape)
-    shapes.draw(Shape::Box, placed({0, -0.05f, 0}, glm::quat(1, 0, 0, 0), {2000, 0.1f, 2000}),
-                kGround);
   drawPaths(engine, shapes);
-  if (debug) drawRays(engine, shapes);
+  drawRays(engine, shapes);
 }
 
 }  // namespace sp::window

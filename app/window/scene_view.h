@@ -19,8 +19,8 @@ struct CameraView {
 
 CameraView activeCameraView(const Engine& engine, glm::ivec2 screen);
 
-// Draws the scene as lit shapes: every collider and renderer in its material's colour, the ground
-// and water as planes, the path lines; `debug` adds trigger volumes and the physics rays.
-void drawScene(const Engine& engine, ShapeRenderer& shapes, glm::ivec2 screen, bool debug);
+// The debug overlay over the drawn world: trigger volumes as wireframes, the path lines and the
+// physics rays.
+void drawDebugOverlay(const Engine& engine, ShapeRenderer& shapes, glm::ivec2 screen);
 
 }  // namespace sp::window

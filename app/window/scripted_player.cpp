@@ -21,10 +21,13 @@ void postKey(SDL_Keycode key, bool down) {
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(std::vector<Click> clicks, std::vector<Key> keys)
-    : clicks_(std::move(clicks)), keys_(std::move(keys)) {
+ScriptedPlayer::ScriptedPlayer(std::vector<Click> clicks, std::vector<Key> keys,
+                               std::vector<Move> moves)
+    : clicks_(std::move(clicks)), keys_(std::move(keys)), moves_(std::move(moves)) {
   std::stable_sort(clicks_.begin(), clicks_.end(),
                    [](const Click& a, const Click& b) { return a.first < b.first; });
+  std::stable_sort(moves_.begin(), moves_.end(),
+                   [](const Move& a, const Move& b) { return a.first < b.first; });
   keyDown_.assign(keys_.size(), false);
   keyUp_.assign(keys_.size(), false);
 }
@@ -47,6 +50,12 @@ std::optional<GlWindow::Pointer> ScriptedPlayer::step(double now, const WidgetLa
       keyUp_[i] = true;
       postKey(key, false);
     }
+  }
+  for (; nextMove_ < moves_.size() && now >= moves_[nextMove_].first; ++nextMove_) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = static_cast<Sint32>(std::clamp(moves_[nextMove_].second, -1e4, 1e4));
+    SDL_PushEvent(&event);
   }
   // A click is the pointer down on one frame and up on the next, over the button.
   if (releaseNext_) {

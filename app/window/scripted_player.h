@@ -12,14 +12,15 @@ namespace sp::window {
 
 class WidgetLayer;
 
-// A short played path for tests and pictures: clicks on named buttons and keys held for a while,
-// each at a time of the game's unscaled clock. Clicks go through the pointer as a person's would;
-// keys through SDL's event queue.
+// A short played path for tests and pictures: clicks on named buttons, keys held for a while and
+// mouse moves (turning the aim), each at a time of the game's unscaled clock. Clicks go through
+// the pointer as a person's would; keys and moves through SDL's event queue.
 class ScriptedPlayer {
  public:
   using Click = std::pair<double, std::string>;         // seconds, button name
   using Key = std::tuple<double, std::string, double>;  // seconds, key name, held for
-  ScriptedPlayer(std::vector<Click> clicks, std::vector<Key> keys);
+  using Move = std::pair<double, double>;               // seconds, pixels to the right
+  ScriptedPlayer(std::vector<Click> clicks, std::vector<Key> keys, std::vector<Move> moves = {});
 
   // Key names SDL does not know; empty when all are fine.
   std::string checkKeys() const;
@@ -29,7 +30,8 @@ class ScriptedPlayer {
  private:
   std::vector<Click> clicks_;
   std::vector<Key> keys_;
-  std::size_t nextClick_ = 0;
+  std::vector<Move> moves_;
+  std::size_t nextClick_ = 0, nextMove_ = 0;
   std::vector<bool> keyDown_, keyUp_;
   std::optional<GlWindow::Pointer> releaseNext_;
 };

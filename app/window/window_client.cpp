@@ -6,26 +6,33 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "app/ad_faults.h"
+#include "app/display_check.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/headless_run.h"
+#include "app/option_checks.h"
 #include "app/replay/input_recorder.h"
 #include "app/replay/replay_run.h"
 #include "app/replay/state_hash.h"
 #include "app/window/inspector.h"
 #include "app/window/scripted_player.h"
 #include "app/window/widget_layer.h"
+#include "app/window/widget_style.h"
 #include "app/window/window_frame.h"
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
+#include "app/window/world_view.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/window/gl_window.h"
 #include "platform/window/shape_renderer.h"
 #include "platform/window/sound_mixer.h"
+#include "state/game_constants.h"
 
 namespace sp {
 namespace {
@@ -38,9 +45,22 @@ struct WindowOptions {
   std::vector<std::pair<double, std::string>> screenshots;
   std::vector<window::ScriptedPlayer::Click> clicks;
   std::vector<window::ScriptedPlayer::Key> keys;
+  std::vector<window::ScriptedPlayer::Move> moves;
   std::optional<std::string> record;
   std::optional<std::string> inspect;
+  std::optional<int> mission;
+  std::optional<std::string> renderStats;
+  render::RenderQuality quality;
 };
+
+// Opens the drawn world on the window, or says why not.
+bool openWorld(window::WorldView& world, window::GlWindow& gl,
+               const render::RenderQuality& quality) {
+  std::string error;
+  if (world.open(gl.sdl(), quality, error)) return true;
+  logError("Window: cannot draw the world: {}", error);
+  return false;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -56,7 +76,7 @@ int runWindow(const WindowOptions& options) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
       return 2;
     }
-  window::ScriptedPlayer scripted(options.clicks, options.keys);
+  window::ScriptedPlayer scripted(options.clicks, options.keys, options.moves);
   if (auto error = scripted.checkKeys(); !error.empty()) {
     logError("--key-at: {}", error);
     return 2;
@@ -65,8 +85,9 @@ int runWindow(const WindowOptions& options) {
   std::string error;
   if (!gl.open("Saddle Patrol", options.width, options.height, error)) {
     logError("Window: cannot open a window: {}", error);
-    return 3;
+    return kExitBadInput;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::SoundMixer mixer(engine.assetsDir());
   window::SoundScene sounds;
@@ -74,7 +95,9 @@ int runWindow(const WindowOptions& options) {
   window::WidgetLayer widgets;
   window::Inspector inspector;
   if (options.inspect) inspector.selectWhenOpen(*options.inspect);
-  window::FrameDrawers drawers{gl, shapes, widgets, input, &inspector};
+  window::WorldView world;
+  if (!openWorld(world, gl, options.quality)) return 3;
+  window::FrameDrawers drawers{gl, shapes, widgets, input, world, &inspector};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder door(engine);
   std::optional<replay::Recording> recording;
@@ -87,7 +110,13 @@ int runWindow(const WindowOptions& options) {
     settings.adFaults = options.game.adFaults;
     recording.emplace(engine, door, std::move(settings));
   }
-  if (!launchGame(engine)) return 1;
+  if (options.mission) {
+    // Straight into the mission, unlocked in this run's data folder (tests and screenshots).
+    const int unlocked = engine.store().getInt(GameConstants::unlockedLevels, 1);
+    engine.store().setInt(GameConstants::unlockedLevels, std::max(unlocked, *options.mission));
+    GameConstants::activeLevel = *options.mission;
+  }
+  if (!launchGame(engine, options.mission ? "GamePlay" : kFirstScene)) return 1;
 
   std::vector<bool> shot(options.screenshots.size(), false);
   bool debug = false, closed = false;
@@ -145,6 +174,12 @@ int runWindow(const WindowOptions& options) {
     else
       logInfo("Replay written to {} (final state hash {:016x})", *options.record, hash);
   }
+  if (options.renderStats) {
+    if (world.writeTally(*options.renderStats, error))
+      logInfo("Window: render stats written to {}", *options.renderStats);
+    else
+      logError("--render-stats: {}", error);
+  }
   if (!engine.hasQuit()) engine.quit();
   logInfo("Ran {} frames, {:.2f} s of game time", engine.time().frameCount, engine.time().gameTime);
   return 0;
@@ -160,10 +195,14 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
     out << "replay --window: cannot open a window: " << error << "\n";
     return 2;
   }
+  window::styleWidgets();
   window::ShapeRenderer shapes;
   window::WidgetLayer widgets;
   window::WindowInput input;  // drawn widgets queue presses here, which nobody feeds: watch only
-  window::FrameDrawers drawers{gl, shapes, widgets, input};
+  input.allowPointerCapture(false);
+  window::WorldView world;
+  if (!openWorld(world, gl, {})) return 2;
+  window::FrameDrawers drawers{gl, shapes, widgets, input, world};
   std::optional<window::SoundMixer> mixer;  // opened with the replay's engine, on its first frame
   window::SoundScene sounds;
   replay::PlayOptions watched = options;
@@ -190,15 +229,21 @@ int watchReplayInWindow(const std::filesystem::path& file, const replay::PlayOpt
 int runWindowCommandLine(int argc, char** argv) {
   CLI::App app{
       "Saddle Patrol in a window: the game from its loading screen, with you at the "
-      "controls (WASD or arrows move, the mouse aims, left button or space fires, E "
-      "mounts and dismounts, Esc goes back, F3 shows the debug overlay)."};
+      "controls (WASD or arrows move, the mouse turns the camera, the right button aims, the "
+      "left button or space fires, E mounts and dismounts, Esc pauses a mission and goes back "
+      "in menus, F3 shows the debug overlay).",
+      "saddle-patrol play"};
+  app.footer(kExitStatusHelp);
   WindowOptions options;
   std::string dataDir;
   std::vector<std::string> adFaults;
   app.add_option("--seconds", options.seconds,
-                 "Seconds of game clock to run (default: until closed)");
-  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)");
-  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs");
+                 "Seconds of game clock to run (default: until closed)")
+      ->check(numberWithin(0, 1e6, "seconds"));
+  app.add_option("--frames", options.game.frames, "Frames to run (default: until closed)")
+      ->check(numberWithin(0, static_cast<double>(replay::kMaxFrames), "frames"));
+  app.add_option("--seed", options.game.seed, "Seed of the random draws, for repeatable runs")
+      ->check(seedNumber());
   app.add_option("--data-dir", dataDir, "Folder of the saved progress (as for the headless game)");
   app.add_flag("--offline", options.game.offline, "Run without an internet connection");
   app.add_option("--ads", adFaults, "A fault of the simulated ad networks (repeatable)");
@@ -216,18 +261,38 @@ int runWindowCommandLine(int argc, char** argv) {
                  "Hold the key NAME (an SDL key name: W, Space, E, Escape) from SECONDS for "
                  "HELD seconds (repeatable)")
       ->type_name("SECONDS NAME HELD");
+  app.add_option("--move-at", options.moves,
+                 "Move the mouse PIXELS to the right (left if negative) at SECONDS, turning the "
+                 "aim (repeatable)")
+      ->type_name("SECONDS PIXELS");
   app.add_option("--record", options.record,
                  "Write a replay of the run to FILE (saddle-patrol replay FILE plays it)");
   app.add_option("--inspect", options.inspect,
                  "The object the inspector (F1) selects once it is open and the object exists")
       ->type_name("NAME");
   app.add_flag("--unpaced", options.unpaced, "Run frames as fast as drawing allows (tests)");
+  app.add_option("--mission", options.mission,
+                 "Start in mission N, unlocked in this run's data folder (tests, screenshots)")
+      ->check(CLI::Range(1, 12));
+  app.add_option("--render-stats", options.renderStats,
+                 "Write what the frames drew to FILE as JSON (draw calls, triangles, models, "
+                 "clips, particle systems, shadows)");
+  bool noShadows = false;
+  app.add_flag("--no-shadows", noShadows, "Draw without shadows (slower machines)");
+  app.add_option("--resolution-scale", options.quality.resolutionScale,
+                 "Draw the world at this share of the window's resolution (0.25 to 1)")
+      ->check(CLI::Range(0.25f, 1.0f));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    return app.exit(e) == 0 ? kExitSuccess : kExitBadInput;
+  }
+  if (auto missing = missingDisplay(); !missing.empty()) {
+    std::cerr << "play: " << missing << "\n";
+    return kExitBadInput;
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
+  options.quality.shadows = !noShadows;
   options.game.adFaults = adFaultWords(adFaults);
   return runWindow(options);
 }

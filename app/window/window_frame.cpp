@@ -10,6 +10,7 @@
 #include "app/window/scene_view.h"
 #include "app/window/widget_layer.h"
 #include "app/window/window_input.h"
+#include "app/window/world_view.h"
 #include "platform/engine/engine.h"
 
 namespace sp::window {
@@ -35,7 +36,8 @@ void drawGameFrame(Engine& engine, FrameDrawers& drawers,
   const glm::ivec2 size = drawers.gl.drawableSize();
   drawers.input.setScreen(size);
   drawers.gl.beginFrame(scripted);
-  drawScene(engine, drawers.shapes, size, debug);
+  drawers.world.draw(engine, size);
+  if (debug) drawDebugOverlay(engine, drawers.shapes, size);
   drawers.widgets.draw(engine, drawers.input, glm::vec2(size));
   if (auto close = drawAds(engine, drawers.input, glm::vec2(size)))
     drawers.widgets.addCentre("AdCloseButton", *close);

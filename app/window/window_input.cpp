@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kShootButton = "RT";
 constexpr float kMouseAxisPerPixel = 0.1f;
-constexpr float kGamepadAimScale = 8.0f;  // a full stick turns as a quick mouse move would
+// A full stick turns the follow camera 4.5 degrees a frame, as a 15-pixel mouse move would.
+constexpr float kGamepadAimScale = 1.5f;
 constexpr float kStickDeadZone = 0.2f;
 
 float gamepadAxis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -43,11 +44,13 @@ void WindowInput::handle(const SDL_Event& event, bool mouseOnWidgets, bool keybo
           glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || mouseOnWidgets) break;
+      if (event.button.which == SDL_TOUCH_MOUSEID || (mouseOnWidgets && !captured_)) break;
       if (event.button.button == SDL_BUTTON_LEFT) fireHeld_ = pointerHeld_ = true;
+      if (event.button.button == SDL_BUTTON_RIGHT) aimHeld_ = true;
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) fireHeld_ = pointerHeld_ = false;
+      if (event.button.button == SDL_BUTTON_RIGHT) aimHeld_ = false;
       break;
     case SDL_MOUSEWHEEL:
       if (!mouseOnWidgets) wheel_ += static_cast<float>(event.wheel.y);
@@ -75,6 +78,23 @@ void WindowInput::openGamepads() {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i))
       if (SDL_GameController* pad = SDL_GameControllerOpen(i)) gamepads_.push_back(pad);
+}
+
+void WindowInput::setPointerForGame(bool forGame, bool inMission) {
+  inMission_ = inMission;
+  forGame = forGame && captureAllowed_;
+  if (forGame == captured_) return;
+  captured_ = forGame;
+  // Without a window (the tests) there is no pointer to capture; nothing else depends on it.
+  SDL_SetRelativeMouseMode(forGame ? SDL_TRUE : SDL_FALSE);
+  if (!forGame) fireHeld_ = pointerHeld_ = aimHeld_ = false;
+}
+
+std::vector<glm::vec2> WindowInput::fingersOnScreen() const {
+  std::vector<glm::vec2> on;
+  for (const auto& [finger, position] : fingers_)
+    on.emplace_back(position.x, static_cast<float>(screen_.y) - position.y);
+  return on;
 }
 
 void WindowInput::setScreen(glm::ivec2 size) {
@@ -124,9 +144,10 @@ glm::vec2 WindowInput::keyboardStick() const {
 
 void WindowInput::feed(replay::InputRecorder& door) {
   glm::vec2 stick = keyboardStick();
-  glm::vec2 aim = mouseMotion_ * kMouseAxisPerPixel;
+  // In a mission the mouse turns the camera only while the pointer is captured.
+  glm::vec2 aim = inMission_ && !captured_ ? glm::vec2(0.0f) : mouseMotion_ * kMouseAxisPerPixel;
   bool fire = fireHeld_ || keysHeld_.count(SDLK_SPACE) > 0;
-  bool mount = false;
+  bool mount = false, back = false;
   for (SDL_GameController* pad : gamepads_) {
     stick.x += gamepadAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     stick.y -= gamepadAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
@@ -135,8 +156,10 @@ void WindowInput::feed(replay::InputRecorder& door) {
     fire = fire || gamepadAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0 ||
            SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A);
     mount = mount || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y);
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) escapeTapped_ = true;
+    back = back || SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B);
   }
+  if (back && !gamepadBackHeld_) escapeTapped_ = true;
+  gamepadBackHeld_ = back;
   if (mount && !gamepadMountHeld_) mountKey_ = true;
   gamepadMountHeld_ = mount;
 
@@ -165,7 +188,10 @@ void WindowInput::feed(replay::InputRecorder& door) {
   door.setDeviceAxis("Mouse X", aim.x);
   door.setDeviceAxis("Mouse Y", aim.y);
   door.setDeviceAxis("Mouse ScrollWheel", wheel_ * 0.1f);
-  if (escapeTapped_) door.tapKey("escape");
+  if (escapeTapped_ && backButton_)
+    tapByName(*backButton_);
+  else if (escapeTapped_)
+    door.tapKey("escape");
   if (pointerHeld_) door.pressPointer(0);
   if (!pointerHeld_) door.releasePointer(0);
   std::vector<Touch> touches;

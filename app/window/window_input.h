@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ class WindowInput {
 
   // The window's size in pixels, where fingers are placed.
   void setScreen(glm::ivec2 size);
+  // Where the fingers touch the screen now, in window pixels from the top-left corner: the
+  // on-screen stick and hold buttons follow every finger, so a thumb can steer while another
+  // fires.
+  std::vector<glm::vec2> fingersOnScreen() const;
+  // The right mouse button, held on the scene: it holds the aim button, as a thumb would.
+  bool aimHeld() const { return aimHeld_; }
 
   // From the on-screen controls drawn this frame.
   void dragStick(const std::string& horizontalAxis, const std::string& verticalAxis,
@@ -45,6 +52,15 @@ class WindowInput {
   void hold(std::weak_ptr<HoldControl> control, bool down);
   void closeAd();  // the full-screen ad's close or skip button
   void slide(std::weak_ptr<Slider> slider, float value);
+  // What Esc and the gamepad's B press: an on-screen button (so a replay keeps it), else the
+  // device's escape key.
+  void setBackButton(std::optional<std::string> name) { backButton_ = std::move(name); }
+  // In a running mission the pointer is captured and the mouse turns the camera; over a dialog
+  // or in a menu it is free, and in a mission the camera then stays where it is.
+  void setPointerForGame(bool forGame, bool inMission);
+  bool pointerCaptured() const { return captured_; }
+  // A window that only watches (a replay) never takes the pointer.
+  void allowPointerCapture(bool allowed) { captureAllowed_ = allowed; }
 
   // Hands this frame's input to the game through `door`, which records it when asked.
   void feed(replay::InputRecorder& door);
@@ -77,8 +93,14 @@ class WindowInput {
   float wheel_ = 0;
   bool fireHeld_ = false;  // left mouse button on the scene or the space bar
   bool pointerHeld_ = false;
+  bool aimHeld_ = false;
   bool escapeTapped_ = false;
   bool gamepadMountHeld_ = false;
+  bool gamepadBackHeld_ = false;
+  std::optional<std::string> backButton_;
+  bool captured_ = false;
+  bool captureAllowed_ = true;
+  bool inMission_ = false;
   bool closeAd_ = false;
   bool mountKey_ = false;  // E or the gamepad's Y: mount or dismount, whichever shows
   std::map<SDL_FingerID, glm::vec2> fingers_, fingersBefore_;

@@ -1,17 +1,33 @@
 #include "cameras/smooth_follow_camera.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+
 #include "cameras/camera_math.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
+#include "platform/packages/virtual_input.h"
+#include "platform/store/key_value_store.h"
 
 namespace sp {
+namespace {
+
+constexpr float kMovingSpeed = 0.5f;  // metres a second: slower, the target is standing
+
+}  // namespace
 
 void SmoothFollowCamera::onLateUpdate() {
   GameObject* followed = target.get();
   if (!followed) return;
-  const Transform& goal = followed->transform();
-  const float dt = engine().deltaTime();
+  if (orbiting())
+    orbit(followed->transform(), engine().deltaTime());
+  else
+    follow(followed->transform(), engine().deltaTime());
+}
 
+void SmoothFollowCamera::follow(const Transform& goal, float dt) {
   const float wantedYaw = goal.eulerAngles().y;
   const float wantedHeight = goal.position().y + height;
   const float yaw = lerpAngle(transform().eulerAngles().y, wantedYaw, rotationDamping * dt);
@@ -25,12 +41,49 @@ void SmoothFollowCamera::onLateUpdate() {
   transform().lookAt(goal);
 }
 
+void SmoothFollowCamera::orbit(const Transform& goal, float dt) {
+  if (!orbitStarted_) {
+    // Starts behind the target, as high as the follow camera would sit.
+    orbitStarted_ = true;
+    yaw_ = goal.eulerAngles().y;
+    const float rise = height - lookHeight;
+    pitch_ = clampRange(glm::degrees(std::atan2(rise, distance)), minPitch, maxPitch);
+    pivotHeight_ = goal.position().y + lookHeight;
+    lastTarget_ = goal.position();
+  }
+  glm::vec3 moved = goal.position() - lastTarget_;
+  moved.y = 0;
+  lastTarget_ = goal.position();
+  const float ahead = signedAngle(goal.eulerAngles().y - yaw_);
+  if (dt > 0 && glm::length(moved) > kMovingSpeed * dt && std::abs(ahead) < followAngle)
+    yaw_ = lerpAngle(yaw_, goal.eulerAngles().y, rotationDamping * dt);
+  VirtualInput& input = VirtualInput::of(engine());
+  const float invert = engine().store().getInt(kInvertLookKey, 0) != 0 ? -1.0f : 1.0f;
+  if (!orbitHorizontalAxis.empty()) yaw_ += input.axis(orbitHorizontalAxis) * orbitSpeed;
+  if (!orbitVerticalAxis.empty()) pitch_ -= input.axis(orbitVerticalAxis) * orbitSpeed * invert;
+  yaw_ = signedAngle(yaw_);
+  pitch_ = clampRange(pitch_, minPitch, maxPitch);
+  pivotHeight_ = lerpClamped(pivotHeight_, goal.position().y + lookHeight, heightDamping * dt);
+
+  const glm::vec3 pivot(goal.position().x, pivotHeight_, goal.position().z);
+  const glm::quat turn = quatFromEuler({pitch_, yaw_, 0});
+  transform().setPosition(pivot - turn * glm::vec3(0, 0, 1) * distance);
+  transform().lookAt(pivot);
+}
+
 void SmoothFollowCamera::describe(TypeBuilder<SmoothFollowCamera>& t) {
   t.field("target", &SmoothFollowCamera::target);
   t.field("distance", &SmoothFollowCamera::distance);
   t.field("height", &SmoothFollowCamera::height);
   t.field("heightDamping", &SmoothFollowCamera::heightDamping);
   t.field("rotationDamping", &SmoothFollowCamera::rotationDamping);
+  t.field("orbitHorizontalAxis", &SmoothFollowCamera::orbitHorizontalAxis);
+  t.field("orbitVerticalAxis", &SmoothFollowCamera::orbitVerticalAxis);
+  t.field("orbitSpeed", &SmoothFollowCamera::orbitSpeed);
+  t.field("minPitch", &SmoothFollowCamera::minPitch);
+  t.field("maxPitch", &SmoothFollowCamera::maxPitch);
+  t.field("lookHeight", &SmoothFollowCamera::lookHeight);
+  t.field("followAngle", &SmoothFollowCamera::followAngle);
 }
 
 namespace {

@@ -48,11 +48,13 @@ void MuzzleFire::shoot() {
                     gameObject().name());
     return;
   }
+  ++shots_;
   auto& physics = engine().system<PhysicsWorld>();
   const glm::vec3 origin = aim->transform().position();
   const glm::vec3 direction = aim->transform().forward();
   const auto hit = physics.raycast(origin, direction, weaponRange);
   if (!hit) return;
+  lastHit_ = hit->point;
   if (hit->tag == "Player") {
     GamePlayManager* manager = gpm.get();
     GameObject* player = manager ? manager->player.get() : nullptr;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
+#include <optional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -32,6 +36,10 @@ class MuzzleFire : public Component {
 
   void showMuzzleFire();
   void hideMuzzleFire();
+  // Shots fired so far, and where the last one that hit something struck (for the window's
+  // tracers and impacts).
+  int shotsFired() const { return shots_; }
+  std::optional<glm::vec3> lastHitPoint() const { return lastHit_; }
 
   void onStart() override;
   static void describe(TypeBuilder<MuzzleFire>& t);
@@ -45,6 +53,8 @@ class MuzzleFire : public Component {
   Handle<AudioSource> gunAudio;
   Handle<LineRenderer> laserLine;
   double nextFire = 0;
+  int shots_ = 0;
+  std::optional<glm::vec3> lastHit_;
   ProblemLog problems_;
 };
 

@@ -38,6 +38,10 @@ struct FaultCase {
   Video second;     // a second request, 12 s after the first
   double wait = 0;  // seconds in the gameplay scene before the first request
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << (c.online ? "online" : "offline") << ", " << c.faults.size() << " faults";
+}
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,7 +103,7 @@ TEST_F(AssetCheckTest, NamedFilesOnlyAndUnknownNamesAreProblems) {
   EXPECT_NE(out.find("\"Nope\": no scene or template of that name"), std::string::npos) << out;
   EXPECT_NE(out.find("\"../scenes/Good\": no scene or template"), std::string::npos) << out;
   EXPECT_EQ(out.find("NotJson"), std::string::npos) << out;
-  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
 }
 
 TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
@@ -111,7 +112,7 @@ TEST_F(AssetCheckTest, SkipListLeavesFixturesOutOfAWholeFolderCheck) {
   write("scenes/Good.json", R"({"objects": [{"name": "ok"}]})");
   std::string out = check();
   EXPECT_EQ(out.find("Broken"), std::string::npos) << out;
-  EXPECT_NE(out.find("check: 1 files in"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
   out = check({"Broken"});
   EXPECT_NE(out.find("scenes/Broken.json: object \"GameObject\", field name: expected a text"),
             std::string::npos)
@@ -152,6 +153,26 @@ TEST_F(AssetCheckTest, AWaypointWithNothingNextIsABrokenChain) {
   EXPECT_EQ(out.find("Goal"), std::string::npos) << out;
 }
 
+TEST_F(AssetCheckTest, InADrawnFolderEveryWidgetIsPlacedAndEveryButtonSaysWhatItDoes) {
+  const char* scene = R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Loose", "components": [{"type": "Text", "fields": {"text": "hi"}}]},
+    {"name": "Mute", "components": [{"type": "Button", "fields": {"anchor": "top"}}]},
+    {"name": "Over", "components": [{"type": "Slider", "fields": {"anchor": "world"}}]},
+    {"name": "Ok", "components": [{"type": "Button", "fields": {"anchor": "center",
+      "label": "OK", "icon": "check"}}]}]}]})";
+  write("scenes/Menu.json", scene);
+  std::string out = check();
+  EXPECT_EQ(out.find("Loose"), std::string::npos) << out;  // a headless folder is not drawn
+  write("check.json", R"({"drawn": true})");
+  out = check();
+  EXPECT_NE(out.find("object \"Canvas/Loose\": a widget without a layout"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("object \"Canvas/Mute\": a button without words"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Over"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Ok"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
+}
+
 TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
   setLogEcho(false);
   std::ostringstream out;
@@ -159,6 +180,39 @@ TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
       {std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets", {"ScriptTest", "ScriptWorld"}},
       out);
   EXPECT_EQ(out.str().find("scenes/"), std::string::npos) << out.str();
+}
+
+TEST_F(AssetCheckTest, ARendererNeedsItsModelFileAndTheClipsItsTableNames) {
+  std::filesystem::create_directories(assets_ / "models");
+  // A binary glTF whose JSON chunk names the clips Idle and Walk.
+  std::string json = R"({"animations": [{"name": "Idle"}, {"name": "Walk"}]})";
+  while (json.size() % 4) json += ' ';
+  std::string bytes;
+  for (std::uint32_t word : {0x46546C67u, 2u, static_cast<std::uint32_t>(20 + json.size()),
+                             static_cast<std::uint32_t>(json.size()), 0x4E4F534Au})
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+  std::ofstream(assets_ / "models" / "walker.glb", std::ios::binary) << bytes + json;
+  write("scenes/Models.json", R"({"objects": [
+    {"name": "Good", "components": [{"type": "Renderer", "fields": {"model": "models/walker.glb",
+      "clips": [{"clip": "Walk", "minSpeed": 0.5}, {"clip": "Idle"}]}}]},
+    {"name": "Limping", "components": [{"type": "Renderer", "fields": {
+      "model": "models/walker.glb", "clips": [{"clip": "Limp"}]}}]},
+    {"name": "Ghost", "components": [{"type": "Renderer", "fields": {"model": "models/ghost.glb"}}]},
+    {"name": "Mute", "components": [{"type": "Renderer", "fields": {"clips": [{"clip": "Idle"}]}}]},
+    {"name": "Odd", "components": [{"type": "Renderer", "fields": {"model": "models/walker.glb",
+      "parts": ["Lamp=Bar/RedLight", "Lamp"]}}]}
+  ]})");
+  const std::string out = check({"Models"});
+  std::size_t renderers = 0;
+  for (auto at = out.find("component Renderer"); at != std::string::npos;
+       at = out.find("component Renderer", at + 1))
+    ++renderers;
+  EXPECT_EQ(renderers, 5u) << out;
+  EXPECT_NE(out.find("the model models/walker.glb has no clip \"Limp\""), std::string::npos) << out;
+  EXPECT_NE(out.find("ghost.glb: no such model file"), std::string::npos) << out;
+  EXPECT_NE(out.find("there is no model to play them"), std::string::npos) << out;
+  EXPECT_NE(out.find("has no node \"Lamp\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"Lamp\" is not NODE=PATH/OF/DESCENDANT"), std::string::npos) << out;
 }
 
 }  // namespace

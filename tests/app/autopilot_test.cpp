@@ -302,11 +302,13 @@ TEST(ProgressLine, ShowsTheCampaignAndTheMissionOnOneLine) {
   status.objective = std::string(60, 'x');
   status.kills = 0;
   status.done = 12;
-  EXPECT_EQ(progressText(status, 10),
+  // A narrow terminal: the objective gives way, then the line is cut short of the last column.
+  EXPECT_EQ(progressText(status, 69),
             "[############] 12/12 mission 4 (try 2): xxxxxxx... | 12.3 s, 0 kills");
+  EXPECT_EQ(progressText(status, 40), "[############] 12/12 mission 4 (try 2) ");
   status.total = 0;  // nothing to play: an empty bar, no division by zero
   status.done = 0;
-  EXPECT_EQ(progressText(status, 10).substr(0, 15), "[............] ");
+  EXPECT_EQ(progressText(status, 69).substr(0, 15), "[............] ");
 }
 
 TEST(Campaign, ALockedFirstMissionIsUnlockedByPlayingTheOnesBefore) {
@@ -322,6 +324,37 @@ TEST(Campaign, ALockedFirstMissionIsUnlockedByPlayingTheOnesBefore) {
   EXPECT_EQ(out.str().find("1        won"), std::string::npos) << "only the asked-for rows";
 }
 
+// A locked mount is earned as a player would: coin videos in the coin dialog, or, where none
+// can be shown, missions on the first mount; then it is unlocked and ridden.
+TEST(Campaign, ALockedMountIsEarnedThenUnlockedInARowOfItsOwn) {
+  struct MountCase {
+    int mount;
+    std::vector<std::vector<std::string>> adFaults;
+    std::vector<std::string> words;
+  };
+  const std::vector<MountCase> cases = {
+      {2,
+       {},
+       {"mount 2: unlocked for 3000 coins, 3000 earned with coin videos", "mount 2  bought",
+        "-3000", "\n1        won"}},
+      {3,
+       {{"primary", "no-fill"}, {"secondary", "off"}},
+       {"mission  8: won after 1 try", "(to earn coins for mount 3)", "mount 3  bought", "-8000",
+        "\n1        won"}},
+  };
+  for (const MountCase& c : cases) {
+    CampaignOptions options;
+    options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
+    options.lastMission = 1;
+    options.mount = c.mount;
+    options.adFaults = c.adFaults;
+    std::ostringstream out;
+    EXPECT_EQ(runCampaign(options, out), 0) << out.str();
+    for (const std::string& word : c.words)
+      EXPECT_NE(out.str().find(word), std::string::npos) << word << "\n" << out.str();
+  }
+}
+
 TEST(Campaign, MissionRangesAreReadStrictly) {
   const std::vector<std::tuple<std::string, bool, int, int>> cases = {
       {"1-12", true, 1, 12}, {"3-5", true, 3, 5},  {"7", true, 7, 7},     {"12-12", true, 12, 12},
@@ -330,7 +363,7 @@ TEST(Campaign, MissionRangesAreReadStrictly) {
   };
   for (const auto& [text, valid, first, last] : cases) {
     int a = -1, b = -1;
-    EXPECT_EQ(parseMissionRange(text, a, b), valid) << text;
+    EXPECT_EQ(parseMissionRange(text, a, b).empty(), valid) << text;
     if (valid)
       EXPECT_EQ(std::pair(a, b), std::pair(first, last)) << text;
     else

@@ -61,8 +61,8 @@ TEST(CommandLine, SubcommandsRunAndReportTheirStatus) {
   char missing[] = "/nonexistent/folder/none.sps";
   char* scriptArgs[] = {program, script, missing};
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(runCommandLine(3, scriptArgs), 1);
-  EXPECT_NE(::testing::internal::GetCapturedStdout().find("0 passed, 1 failed\n"),
+  EXPECT_EQ(runCommandLine(3, scriptArgs), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("none.sps: no such file\n"),
             std::string::npos);
 
   char* noFile[] = {program, script};

@@ -55,6 +55,10 @@ struct FailingLine {
   std::string line;
   std::string message;
 };
+// Names the case in test listings instead of printing its bytes.
+inline void PrintTo(const FailingLine& c, std::ostream* out) {
+  *out << c.line;
+}
 
 class ScriptFailure : public ::testing::TestWithParam<FailingLine> {};
 

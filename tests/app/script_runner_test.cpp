@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLine{"set ScriptProbe#Hub.count", "usage: set PATH VALUE"},
         FailingLine{"expect input.axis == 1", "input.axis needs a name"},
         FailingLine{"set input.button \"RT\" 1", "expected true or false"},
+        FailingLine{"expect input.key == true", "input.key needs a name"},
+        FailingLine{"set input.device.axis \"\" 1", "input.device.axis needs a name"},
+        FailingLine{"set input.touch 10 [1, 2]", "input.touch needs a finger: input.touch 0 to"},
+        FailingLine{"set input.touch -1 none", "input.touch needs a finger"},
+        FailingLine{"set input.touch 0 true", "expected a vector"},
+        FailingLine{"set input.touches 2", "input.touches cannot be written"},
+        FailingLine{"set input.pointer 1", "expected true or false"},
         FailingLine{"set input.joystick.horizontal 1", "there is no active joystick in the scene"},
         FailingLine{"call ScriptProbe#Hub.fly", "ScriptProbe has no operation \"fly\""},
         FailingLine{"call ScriptProbe#Hub.add", "add takes an int argument"},
@@ -323,9 +330,13 @@ TEST(ScriptRunner, ExitStatusIsZeroOnlyWhenNothingFailed) {
   std::ostringstream out;
   EXPECT_EQ(runScript(write("good.sps", "expect time.scale == 1\n"), testOptions(), out), 0);
   EXPECT_EQ(runScript(write("bad.sps", "expect time.scale == 2\n"), testOptions(), out), 1);
-  EXPECT_EQ(runScript(dir / "absent.sps", testOptions(), out), 1);
-  EXPECT_NE(out.str().find("absent.sps: cannot be opened\n0 passed, 1 failed\n"), std::string::npos)
-      << out.str();
+  EXPECT_EQ(runScript(dir / "absent.sps", testOptions(), out), 2);
+  EXPECT_NE(out.str().find("absent.sps: no such file\n"), std::string::npos) << out.str();
+  EXPECT_EQ(runScript(dir, testOptions(), out), 2);
+  EXPECT_NE(out.str().find(": is a folder, not a script\n"), std::string::npos) << out.str();
+  // A script that checks nothing proves nothing.
+  EXPECT_EQ(runScript(write("empty.sps", "# nothing yet\nadvance 1\n"), testOptions(), out), 1);
+  EXPECT_NE(out.str().find("empty.sps: no expectation"), std::string::npos) << out.str();
   std::filesystem::remove_all(dir);
 }
 

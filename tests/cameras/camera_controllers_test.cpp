@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "cameras/camera_movement.h"
 #include "cameras/my_look_at.h"
@@ -110,6 +111,10 @@ struct ZoomCase {
   float startFov;
   float expectedFov;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ZoomTest : public CameraTest, public ::testing::WithParamInterface<ZoomCase> {};
 
@@ -197,6 +202,69 @@ TEST_F(CameraTest, FollowEasesTowardItsHeightAboveTheTarget) {
   EXPECT_LT(first, 7);
   engine().runFrames(600);
   EXPECT_NEAR(cam.transform().position().y, 7, 0.01f);
+}
+
+// The player's follow camera: the mouse axes orbit it, the pitch stays within its limits (so the
+// horizon stays in view), the rider's own turns leave it alone, and inverted look flips the
+// vertical axis.
+TEST_F(CameraTest, OrbitingFollowCameraTurnsWithTheAxesOnlyAndKeepsItsPitchWithinLimits) {
+  GameObject& rider = make("rider", {0, 0, 0});
+  GameObject& cam = make("cam");
+  auto* follow = cam.addComponent<SmoothFollowCamera>();
+  follow->target = handleOf(&rider);
+  follow->orbitHorizontalAxis = "Mouse X";
+  follow->orbitVerticalAxis = "Mouse Y";
+  follow->orbitSpeed = 3;
+  follow->minPitch = -5;
+  follow->maxPitch = 35;
+  follow->lookHeight = 2;
+  follow->height = 5;
+  engine().runFrame();
+  EXPECT_NEAR(follow->orbitYaw(), 0, kEps);
+  EXPECT_NEAR(follow->orbitPitch(), 16.699f, 0.01f);  // atan(3 / 10)
+
+  rider.transform().setEulerAngles({0, 90, 0});  // the rider steers sideways, or stands turned
+  for (int i = 0; i < 30; ++i) {
+    rider.transform().translate({0.1f, 0, 0});
+    engine().runFrame();
+  }
+  rider.transform().setPosition({0, 0, 0});
+  engine().runFrames(30);
+  EXPECT_NEAR(follow->orbitYaw(), 0, kEps);
+  EXPECT_NEAR(cam.transform().position().z, -10 * std::cos(glm::radians(16.699f)), 0.01f);
+  // riding away from the camera half left, it eases in behind him
+  rider.transform().setEulerAngles({0, -40, 0});
+  for (int i = 0; i < 600; ++i) {
+    rider.transform().translate(rider.transform().forward() * 0.1f);
+    engine().runFrame();
+  }
+  EXPECT_NEAR(follow->orbitYaw(), -40, 0.01f);
+  rider.transform().setEulerAngles({0, 0, 0});
+  for (int i = 0; i < 600; ++i) {
+    rider.transform().translate(rider.transform().forward() * 0.1f);
+    engine().runFrame();
+  }
+  EXPECT_NEAR(follow->orbitYaw(), 0, 0.01f);
+  rider.transform().setPosition({0, 0, 0});
+  engine().runFrame();
+
+  VirtualInput& input = VirtualInput::of(engine());
+  input.setAxis("Mouse X", 2);  // 6 degrees a frame
+  engine().runFrames(5);
+  EXPECT_NEAR(follow->orbitYaw(), 30, kEps);
+  input.setAxis("Mouse X", 0);
+  input.setAxis("Mouse Y", -10);  // pulling down raises the camera: 30 degrees a frame
+  engine().runFrames(3);
+  EXPECT_NEAR(follow->orbitPitch(), 35, kEps);
+  input.setAxis("Mouse Y", 10);
+  engine().runFrames(3);
+  EXPECT_NEAR(follow->orbitPitch(), -5, kEps);
+  EXPECT_NEAR(glm::distance(cam.transform().position(), glm::vec3(0, 2, 0)), 10, 0.01f);
+
+  engine().store().setInt(SmoothFollowCamera::kInvertLookKey, 1);
+  input.setAxis("Mouse Y", 1);
+  engine().runFrame();
+  EXPECT_NEAR(follow->orbitPitch(), -2, kEps);
 }
 
 TEST_F(CameraTest, LookAtFacesItsTargetAndIdlesWithoutOne) {

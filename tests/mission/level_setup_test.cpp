@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <optional>
 
@@ -139,6 +140,10 @@ struct MountCase {
   int rider;  // 1 to 3
   int coat;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const MountCase& c, std::ostream* out) {
+  *out << "mount " << c.mount << ", car2 " << c.car2 << ", car3 " << c.car3;
+}
 
 class MountTest : public MissionTest, public ::testing::WithParamInterface<MountCase> {};
 

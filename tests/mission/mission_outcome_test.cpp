@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "mission/mission_fixture.h"
 #include "platform/engine/audio.h"
@@ -17,6 +18,10 @@ struct UnlockCase {
   int nextMission;
   int unlockedAfter;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const UnlockCase& c, std::ostream* out) {
+  *out << "mission " << c.mission << ", unlocked " << c.storedUnlocked;
+}
 
 class UnlockTest : public MissionTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -170,6 +175,10 @@ struct RestartCase {
   bool withAd;
   int missionAfter;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const RestartCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RestartTest : public MissionTest, public ::testing::WithParamInterface<RestartCase> {};
 
@@ -209,6 +218,10 @@ struct LeaveCase {
   const char* scene;
   bool buttonSound;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+  *out << c.op;
+}
 
 class LeaveTest : public MissionTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -372,6 +385,10 @@ struct MinutesCase {
   double seconds;
   const char* event;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const MinutesCase& c, std::ostream* out) {
+  *out << c.seconds << " s, " << c.event;
+}
 
 class MinutesTest : public MissionTest, public ::testing::WithParamInterface<MinutesCase> {};
 

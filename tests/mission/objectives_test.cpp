@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "cameras/my_look_at.h"
 #include "mission/animation_set.h"
@@ -145,6 +146,10 @@ struct WaypointCase {
   bool arrowsHidden;
   bool trafficHidden;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const WaypointCase& c, std::ostream* out) {
+  *out << "mission " << c.mission;
+}
 
 class WaypointTextTest : public ObjectivesTest,
                          public ::testing::WithParamInterface<WaypointCase> {};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct BadBinding {
   const char* binding;
   const char* message;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const BadBinding& c, std::ostream* out) {
+  *out << c.binding;
+}
 
 class BadMultiArgumentBinding : public MultiArgumentOpTest,
                                 public ::testing::WithParamInterface<BadBinding> {};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <cctype>
 #include <string>
@@ -50,6 +51,10 @@ struct GraphCase {
   const char* scene;
   const char* graph;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const GraphCase& c, std::ostream* out) {
+  *out << c.construct;
+}
 
 class SceneGraphTest : public SceneFormatTest, public ::testing::WithParamInterface<GraphCase> {};
 
@@ -136,6 +141,9 @@ struct ErrorCase {
   const char* scene;
   const char* message;
 };
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+  *out << c.fault;
+}
 
 class SceneFormatErrorTest : public SceneFormatTest,
                              public ::testing::WithParamInterface<ErrorCase> {};

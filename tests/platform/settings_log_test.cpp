@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <limits>
 #include <string>
@@ -14,6 +15,10 @@ struct IntSettingCase {
   std::int64_t expected;
   const char* error;  // part of the error line, or "" for none
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const IntSettingCase& c, std::ostream* out) {
+  *out << c.value;
+}
 
 class IntSettingTest : public ::testing::TestWithParam<IntSettingCase> {
  protected:

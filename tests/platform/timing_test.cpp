@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <ostream>
 
 #include "platform/engine_fixture.h"
 #include "platform_fixture_types.h"
@@ -161,6 +162,10 @@ struct RefusalCase {
   const char* json;
   const char* message;
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.json;
+}
 
 class SceneRefusalTest : public EngineTest, public ::testing::WithParamInterface<RefusalCase> {};
 

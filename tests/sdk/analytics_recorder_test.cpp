@@ -149,6 +149,28 @@ TEST_F(AnalyticsRecorderTest, AnOutboxCutOffMidLineKeepsTheNextRecordOnItsOwnLin
   EXPECT_EQ(nlohmann::json::parse(lines[2])["eventId"], "After:1");
 }
 
+TEST_F(AnalyticsRecorderTest, ADamagedOutboxIsSetAsideWholeAndSaidSo) {
+  const auto file = recorder().outboxFile();
+  std::filesystem::create_directories(file.parent_path());
+  const std::string damaged =
+      "{\"session\":\"old\",\"seq\":1,\"kind\":\"design\",\"eventId\":\"Done:1\"}\n"
+      "\x01\x02 not a record\n";
+  std::ofstream(file, std::ios::binary) << damaged;
+  recorder().initialize();
+  recorder().designEvent("After:1");
+  recorder().flush();
+
+  EXPECT_EQ(outboxIds(), std::vector<std::string>{"After:1"});
+  EXPECT_TRUE(logContains("is damaged (line 2 is not a record); set aside as"));
+  std::vector<std::filesystem::path> asides;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().starts_with("analytics_outbox.jsonl.unreadable-"))
+      asides.push_back(entry.path());
+  ASSERT_EQ(asides.size(), 1u);
+  std::ifstream in(asides.front(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
 }  // namespace
 }  // namespace sp
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -80,6 +81,10 @@ struct RewardedCase {
   int failures;
   int primaryRewardedLoadsAfter;  // primary rewarded loads requested by the end
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const RewardedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // Counts the answers to the rewarded requests it makes.
 class RewardedRequests : public AdManagerTest {

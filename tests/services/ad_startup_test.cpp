@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -25,6 +26,10 @@ struct StartUpCase {
   int appOpenShows;   // app-open ads shown before the main menu opened
   int primaryStarts;  // primary start attempts by then
 };
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const StartUpCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StartUpTimeLine : public AdManagerTest, public ::testing::WithParamInterface<StartUpCase> {};
 

@@ -230,6 +230,35 @@ TEST_F(StoreRecoveryTest, FolderThatCannotBeCreatedRetriesOnSave) {
   EXPECT_EQ(KeyValueStore(blocker / "data").getInt("coins"), 40);
 }
 
+// Opened read-only, the store reads the saved progress and touches nothing: no save, no log
+// files beside it, an unreadable file left where it is.
+TEST_F(StoreRecoveryTest, ReadOnlyReadsTheProgressAndChangesNoFile) {
+  {
+    KeyValueStore store(dir.path());
+    store.setInt("currency", 900);
+    ASSERT_TRUE(store.save());
+  }
+  const std::string before = test::readFile(storeFile());
+  {
+    KeyValueStore store(dir.path(), KeyValueStore::Access::ReadOnly);
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.getInt("currency"), 900);
+    store.setInt("currency", 5);
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(store.getInt("currency"), 5) << "the session goes on with its changes in memory";
+  }
+  EXPECT_EQ(test::readFile(storeFile()), before);
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    EXPECT_FALSE(std::filesystem::exists(storeFile().string() + suffix)) << suffix;
+  EXPECT_TRUE(logContains("opened read-only as asked; progress will not be saved"));
+
+  test::writeFile(storeFile(), "not a database at all, and long enough to be looked at......");
+  KeyValueStore unreadable(dir.path(), KeyValueStore::Access::ReadOnly);
+  EXPECT_FALSE(unreadable.hasKey("currency"));
+  EXPECT_TRUE(backups().empty()) << "nothing is moved aside in a folder that is not written";
+  EXPECT_TRUE(logContains("cannot read"));
+}
+
 TEST_F(StoreRecoveryTest, FileThatCouldNotBeReadAtStartIsNotWrittenOver) {
   {
     KeyValueStore store(dir.path());

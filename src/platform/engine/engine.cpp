@@ -106,7 +106,10 @@ void Engine::setTimeScale(float scale) {
 }
 
 KeyValueStore& Engine::store() {
-  if (!store_) store_ = std::make_unique<KeyValueStore>(dataDir_);
+  if (!store_)
+    store_ = std::make_unique<KeyValueStore>(dataDir_, config_.saveProgress
+                                                           ? KeyValueStore::Access::ReadWrite
+                                                           : KeyValueStore::Access::ReadOnly);
   return *store_;
 }
 

@@ -36,6 +36,8 @@ struct EngineConfig {
   double frameTime = 1.0 / 60.0;
   std::uint64_t seed = 0;
   bool internetReachable = true;
+  // False: the saved progress is read but nothing is saved (the store opens read-only).
+  bool saveProgress = true;
 };
 
 // A platform service that lives beside the frame loop (physics, SDKs). Created on first use
@@ -138,6 +140,8 @@ class Engine {
   bool loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
                          const std::string& fileLabel);
   const std::string& activeSceneName() const { return activeScene_; }
+  // The scenes whose loads failed so far, in order (a run that met one did not go as built).
+  const std::vector<std::string>& failedSceneLoads() const { return failedSceneLoads_; }
 
   // ---- frames
   void runFrame();
@@ -222,6 +226,7 @@ class Engine {
   bool destructionPending_ = false;
   std::string activeScene_;
   std::optional<std::string> pendingLoad_;
+  std::vector<std::string> failedSceneLoads_;
   std::vector<std::shared_ptr<LoadOperation>> backgroundLoads_;
   struct CachedTemplate {
     std::shared_ptr<const nlohmann::json> document;

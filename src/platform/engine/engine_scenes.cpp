@@ -104,7 +104,10 @@ void requireTemplate(const Component& component, const std::string& name, const 
 // ---- scenes
 
 void Engine::loadScene(const std::string& name) {
-  if (!checkAssetName("Scene", name)) return;
+  if (!checkAssetName("Scene", name)) {
+    failedSceneLoads_.push_back(name);
+    return;
+  }
   pendingLoad_ = name;
 }
 
@@ -112,6 +115,7 @@ std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& 
   auto operation = std::make_shared<LoadOperation>();
   operation->scene = name;
   if (!checkAssetName("Scene", name)) {
+    failedSceneLoads_.push_back(name);
     operation->failed = operation->isDone = true;
     operation->progress = 1.0f;
     return operation;
@@ -121,7 +125,10 @@ std::shared_ptr<LoadOperation> Engine::loadSceneInBackground(const std::string& 
 }
 
 bool Engine::loadSceneNow(const std::string& name) {
-  if (!checkAssetName("Scene", name)) return false;
+  if (!checkAssetName("Scene", name)) {
+    failedSceneLoads_.push_back(name);
+    return false;
+  }
   if (inFrame_) {
     // Replacing the scene under running moments would pull objects from under them.
     loadScene(name);
@@ -135,9 +142,12 @@ bool Engine::loadSceneNow(const std::string& name) {
   if (!document) {
     logError("{}", error);
     logError("Scene \"{}\" not loaded", name);
+    failedSceneLoads_.push_back(name);
     return false;
   }
-  return commitScene(*document, name, label);
+  if (commitScene(*document, name, label)) return true;
+  failedSceneLoads_.push_back(name);
+  return false;
 }
 
 bool Engine::loadSceneFromJson(const nlohmann::json& scene, const std::string& name,

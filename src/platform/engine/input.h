@@ -34,6 +34,9 @@ class Input {
   bool pointer(int button) const { return valid(button) && pointerHeld_[button]; }
   bool pointerDown(int button) const { return valid(button) && pointerDown_[button]; }
   bool pointerUp(int button) const { return valid(button) && pointerUp_[button]; }
+  // Where the pointer is on the screen, in pixels from the bottom-left corner (as touches are).
+  void setPointerPosition(glm::vec2 position) { pointerPosition_ = position; }
+  glm::vec2 pointerPosition() const { return pointerPosition_; }
 
   void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   const std::vector<Touch>& touches() const { return touches_; }
@@ -56,6 +59,7 @@ class Input {
   bool pointerHeld_[3] = {};
   bool pointerDown_[3] = {};
   bool pointerUp_[3] = {};
+  glm::vec2 pointerPosition_{0.0f};
   std::vector<Touch> touches_;
   std::map<std::string, float, std::less<>> axes_;
 };

@@ -17,6 +17,7 @@ struct LogState {
   std::vector<LogLine> lines;
   std::size_t bytes = 0;  // text bytes of the kept lines
   bool echo = true;
+  LogErrorListener errorListener;
 };
 
 LogState& state() {
@@ -68,6 +69,11 @@ void logError(std::string_view text) {
   text = bounded(text, storage);
   keep(LogLevel::Error, text);
   if (state().echo) spdlog::error("{}", text);
+  if (state().errorListener) state().errorListener(text);
+}
+
+void setLogErrorListener(LogErrorListener listener) {
+  state().errorListener = std::move(listener);
 }
 
 bool ProblemLog::firstTime(std::string key) {

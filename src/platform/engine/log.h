@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +63,8 @@ bool logContains(std::string_view text);
 void clearLog();
 // Whether lines are also printed (on by default; tests and benchmarks may turn it off).
 void setLogEcho(bool echo);
+// Called with every error line as it is logged (one listener; an empty one removes it).
+using LogErrorListener = std::function<void(std::string_view text)>;
+void setLogErrorListener(LogErrorListener listener);
 
 }  // namespace sp

@@ -5,6 +5,7 @@
 #include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
+#include "platform/engine/nearest_word.h"
 
 namespace sp {
 namespace {
@@ -114,6 +115,11 @@ void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int
       continue;
     }
     const auto typeName = component["type"].get<std::string>();
+    static const std::vector<std::string_view> kComponentKeys = {"type", "enabled", "fields"};
+    for (const auto& [key, value] : component.items())
+      if (std::find(kComponentKeys.begin(), kComponentKeys.end(), key) == kComponentKeys.end())
+        problems_.add(fmt::format("{}, component {}: unknown key \"{}\"{}", where(), typeName, key,
+                                  didYouMean(key, kComponentKeys)));
     const TypeDesc* type = Registry::instance().find(typeName);
     if (!type || type->isStatic || !type->create) {
       problems_.add(fmt::format("{}, component {}: no such component type", where(), typeName));
@@ -137,6 +143,16 @@ RefResolver SceneBuilder::resolverFor(int from, int file, int scope) const {
   };
 }
 
+namespace {
+
+std::vector<std::string_view> fieldNames(const TypeDesc& type) {
+  std::vector<std::string_view> names;
+  for (const FieldDesc& field : type.fields) names.push_back(field.name);
+  return names;
+}
+
+}  // namespace
+
 void SceneBuilder::setFields(int index) {
   for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
     if (!entry->contains("fields")) continue;
@@ -150,8 +166,9 @@ void SceneBuilder::setFields(int index) {
     for (const auto& [fieldName, value] : (*entry)["fields"].items()) {
       const FieldDesc* field = type.field(fieldName);
       if (!field)
-        problems_.add(fmt::format("{}, component {}, field {}: no such field", layout_.where(index),
-                                  type.name, fieldName));
+        problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
+                                  layout_.where(index), type.name, fieldName,
+                                  didYouMean(fieldName, fieldNames(type))));
       else if (auto error = field->load(component, value, refs); !error.empty())
         problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index), type.name,
                                   fieldName, error));

@@ -7,6 +7,7 @@
 #include "platform/engine/asset_json.h"
 #include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/nearest_word.h"
 #include "platform/settings/build_settings.h"
 
 namespace sp {
@@ -160,6 +161,14 @@ int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, in
 }
 
 void SceneLayout::readEntryHead(const nlohmann::json& entry, int object, int file, int parent) {
+  // A misspelt key would silently drop what it sets; it is named itself, first.
+  static const std::vector<std::string_view> kObjectKeys = {
+      "name",     "tag", "active", "survives", "position",  "rotation",  "scale",
+      "children", "id",  "parent", "template", "overrides", "components"};
+  for (const auto& [key, value] : entry.items())
+    if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+      problems_.add(fmt::format("{}: unknown key \"{}\"{}", where(object, file, entry), key,
+                                didYouMean(key, kObjectKeys)));
   if (entry.contains("name")) {
     if (entry["name"].is_string())
       objects_[static_cast<std::size_t>(object)].name = entry["name"].get<std::string>();

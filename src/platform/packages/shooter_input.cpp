@@ -44,6 +44,7 @@ bool ShooterInput::shoot() {
   physics.drawRay(origin, direction * range, kShotColour);
   const auto hit = physics.raycast(origin, direction, range, TriggerQuery::Ignore, self);
   if (!hit) return false;
+  lastHit_ = hit->point;
 
   DamageRecord record;
   record.receiver = Handle<GameObject>(hit->object);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,8 @@ class ShooterInput : public Component {
   // Fires one shot now, whatever the rate; true when it hit something.
   bool shoot();
   int shotsFired() const { return shots_; }
+  // Where the last shot that hit something struck (for the window's impact effects).
+  std::optional<glm::vec3> lastHitPoint() const { return lastHit_; }
 
   void onUpdate() override;
   static void describe(TypeBuilder<ShooterInput>& t);
@@ -45,6 +50,7 @@ class ShooterInput : public Component {
   double nextShot_ = 0;
   double blockUntil_ = -1;
   int shots_ = 0;
+  std::optional<glm::vec3> lastHit_;
 };
 
 }  // namespace sp

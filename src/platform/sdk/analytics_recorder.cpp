@@ -36,6 +36,42 @@ std::size_t countLines(const std::filesystem::path& file) {
   return lines;
 }
 
+// The number of the first line that is not a record, or 0 when all are. A last line without its
+// line end is a write that was cut off and is passed over (the next write starts a new line).
+std::size_t firstDamagedLine(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::size_t number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (in.eof()) break;
+    const auto record = nlohmann::json::parse(line, nullptr, false);
+    if (record.is_discarded() || !record.is_object()) return number;
+  }
+  return 0;
+}
+
+// Moves a damaged outbox to a name of its own beside it, so that nothing in it is lost and new
+// records start a clean file.
+void setAside(const std::filesystem::path& file, std::size_t line) {
+  const auto stamp = date::format(
+      "%Y%m%dT%H%M%SZ", std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+  std::filesystem::path backup = file.string() + ".unreadable-" + stamp;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(backup, ec) && n <= 1000; ++n)
+    backup = file.string() + ".unreadable-" + stamp + "-" + std::to_string(n);
+  std::filesystem::rename(file, backup, ec);
+  if (ec)
+    logError(
+        "Analytics: the outbox {} is damaged (line {} is not a record) and could not be set "
+        "aside: {}; new records are added to it",
+        file.string(), line, ec.message());
+  else
+    logError(
+        "Analytics: the outbox {} is damaged (line {} is not a record); set aside as {}, "
+        "new records start a new outbox",
+        file.string(), line, backup.string());
+}
+
 // True when the file's last line has no line end (a write cut off part-way).
 bool endsMidLine(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -233,7 +269,11 @@ void AnalyticsRecorder::flush() {
     if (linked) problem = file.string() + " is a symbolic link; it is not followed";
     bool written = !linked && makePrivateFolders(file.parent_path(), problem);
     if (written) {
-      if (!outboxLines_) outboxLines_ = countLines(file);
+      if (!outboxLines_) {
+        if (const std::size_t damaged = firstDamagedLine(file); damaged > 0)
+          setAside(file, damaged);
+        outboxLines_ = countLines(file);
+      }
       // The first new record must not be glued onto a line that an earlier write left unfinished.
       std::string text = endsMidLine(file) ? "\n" : "";
       for (const auto& record : pending_) text += toJsonLine(record) + '\n';

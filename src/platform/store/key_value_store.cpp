@@ -5,9 +5,12 @@
 
 #include <date/date.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -68,6 +71,18 @@ bool nameFree(const std::filesystem::path& backup) {
   return true;
 }
 
+// An SQLite file name URI: the characters a URI gives a meaning to are escaped.
+std::string fileUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  return uri;
+}
+
 }  // namespace
 
 void SqliteStatementFinalizer::operator()(sqlite3_stmt* statement) const {
@@ -89,10 +104,62 @@ KeyValueStore::Check KeyValueStore::classify(int sqliteResult) {
   }
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path dataDir)
+KeyValueStore::KeyValueStore(std::filesystem::path dataDir, Access access)
     : dir_(std::move(dataDir)), file_(dir_ / kFileName) {
-  if (openDatabase(true))
+  if (access == Access::ReadOnly) {
+    readOnly_ = true;
+    logInfo("Key-value store {}: opened read-only as asked; progress will not be saved",
+            file_.string());
+  } else if (const std::string why = whyNotWritable(); !why.empty()) {
+    readOnly_ = true;
+    logError("Key-value store {}: {}; progress is read from it but will not be saved",
+             file_.string(), why);
+  }
+  if (readOnly_ ? openReadOnly() : openDatabase(true))
     logInfo("Key-value store {} opened with {} keys", file_.string(), values_.size());
+}
+
+// The folder must take new files (the store's log and its backups) and an existing file must
+// take writes. Returns what stands in the way, empty when nothing does.
+std::string KeyValueStore::whyNotWritable() const {
+  std::error_code ec;
+  if (std::filesystem::exists(dir_, ec) && !std::filesystem::is_directory(dir_, ec))
+    return fmt::format("the data folder {} is a file, not a folder", dir_.string());
+  // A folder that cannot be made yet is tried again at each save.
+  if (std::string notMade; !makePrivateFolders(dir_, notMade)) return {};
+  if (::access(dir_.c_str(), W_OK | X_OK) != 0)
+    return fmt::format("the data folder cannot be written: {}", std::strerror(errno));
+  if (pathTaken(file_) && ::access(file_.c_str(), W_OK) != 0)
+    return fmt::format("the file cannot be written: {}", std::strerror(errno));
+  return {};
+}
+
+// Reads what the file holds, if it can, without changing it or anything beside it.
+bool KeyValueStore::openReadOnly() {
+  if (!pathTaken(file_)) return false;
+  std::string problem;
+  // Without a write-ahead log beside it the file holds everything and is read as unchanging,
+  // which creates nothing beside it; a log left by a session that was cut off holds saves of its
+  // own and is read through (that needs its shared-memory file, or room to make one).
+  const bool logLeft = pathTaken(file_.string() + "-wal");
+  for (const char* query : {logLeft ? "?mode=ro" : "?immutable=1", "?immutable=1"}) {
+    const std::string uri = fileUri(file_) + query;
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Check check = Check::Failed;
+    if (rc == SQLITE_OK) {
+      check = checkLayout(problem);
+      if (check == Check::Ok) check = loadValues(problem);
+    } else {
+      problem = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    closeDatabase();
+    if (check == Check::Ok) return true;
+    values_.clear();
+    if (check == Check::Unreadable) break;
+  }
+  logError("Key-value store: cannot read {}: {}; starting empty", file_.string(), problem);
+  return false;
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -160,6 +227,7 @@ void KeyValueStore::set(std::string_view key, Value value) {
 }
 
 bool KeyValueStore::save() {
+  if (readOnly_) return false;  // said when the store opened
   if (db_ == nullptr && !openDatabase(false)) {
     logError("Saving the key-value store {} failed: the file is not open; {} changes kept",
              file_.string(), dirty_.size());

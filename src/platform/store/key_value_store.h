@@ -36,7 +36,11 @@ class KeyValueStore {
   // moved aside as a backup and the store starts empty. If the file cannot be opened at all the
   // store starts empty and each save tries to open it again, writing only into a file that
   // holds no entries (never over progress this session could not read).
-  explicit KeyValueStore(std::filesystem::path dataDir);
+  // A folder or file that cannot be written opens the store read-only, as ReadOnly does: the
+  // saved progress is read (nothing is moved aside) and saves keep the changes in memory only.
+  // Either is said once in the log.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit KeyValueStore(std::filesystem::path dataDir, Access access = Access::ReadWrite);
   // Never saves: unsaved writes are lost, as in a crash.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -64,6 +68,8 @@ class KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   // SQLite's synchronous level of the open file (2 is FULL), or -1 when no file is open.
   int syncLevel() const;
+  // True when nothing this store holds will reach its file.
+  bool readOnly() const { return readOnly_; }
 
   using Value = std::variant<int, float, std::string>;
   // Every key with its value as held now (saved or not), in key order.
@@ -76,6 +82,8 @@ class KeyValueStore {
 
   static Check classify(int sqliteResult);
   bool openDatabase(bool load);
+  bool openReadOnly();
+  std::string whyNotWritable() const;
   Check prepareSchema(std::string& problem);
   Check checkLayout(std::string& problem);
   Check loadValues(std::string& problem);
@@ -100,6 +108,7 @@ class KeyValueStore {
   bool clearAll_ = false;                     // deleteAll() since the last save
   std::vector<std::function<void()>> listeners_;
   bool notifying_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace sp
