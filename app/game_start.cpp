@@ -1,6 +1,7 @@
 #include "app/game_start.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "services/zell_ad_handler.h"
 
 namespace sp {
@@ -9,6 +10,15 @@ bool launchGame(Engine& engine, const std::string& firstScene) {
   if (!engine.loadSceneNow(firstScene)) return false;
   ZellAdHandler::RunOnStart();
   return true;
+}
+
+bool dataFolderFree(Engine& engine) {
+  if (!engine.store().inUseElsewhere()) return true;
+  logError(
+      "The data folder {} is in use by another running game; close that one first, or give "
+      "this one another --data-dir",
+      engine.dataDir().string());
+  return false;
 }
 
 }  // namespace sp

@@ -14,4 +14,8 @@ inline constexpr const char* kFirstScene = "Boot";
 // line, when the first scene is refused.
 bool launchGame(Engine& engine, const std::string& firstScene = kFirstScene);
 
+// False, with an error line, when another running game holds the engine's data folder: the
+// caller stops with the bad-input status rather than play on progress it could not save.
+bool dataFolderFree(Engine& engine);
+
 }  // namespace sp

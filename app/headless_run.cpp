@@ -25,6 +25,7 @@ int runHeadless(const HeadlessOptions& options) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
       return kExitBadInput;
     }
+  if (!dataFolderFree(engine)) return kExitBadInput;
   logInfo("Saddle Patrol starting; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder input(engine);
   std::optional<replay::Recording> recording;

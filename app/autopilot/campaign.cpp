@@ -145,6 +145,11 @@ class Campaign {
       return kExitBadInput;
     }
     const bool readOnly = engine_.store().readOnly();  // opening the store makes the folder
+    if (engine_.store().inUseElsewhere()) {
+      errors_ << fmt::format("the data folder {} is in use by another running game\n",
+                             engine_.dataDir().string());
+      return kExitBadInput;
+    }
     std::error_code ec;
     if (!std::filesystem::is_directory(engine_.dataDir(), ec)) {
       errors_ << fmt::format("the data folder {} {}\n", engine_.dataDir().string(),

@@ -76,6 +76,7 @@ int runWindow(const WindowOptions& options) {
       logError("--ads {}: {}", fmt::join(fault, " "), error);
       return 2;
     }
+  if (!dataFolderFree(engine)) return 2;
   window::ScriptedPlayer scripted(options.clicks, options.keys, options.moves);
   if (auto error = scripted.checkKeys(); !error.empty()) {
     logError("--key-at: {}", error);

@@ -18,6 +18,7 @@
 #include "app/error_relay.h"
 #include "platform/engine/log.h"
 #include "platform/store/key_value_store.h"
+#include "state/game_constants.h"
 
 namespace sp {
 namespace {
@@ -260,6 +261,29 @@ TEST_F(CommandLineTest, AReadOnlyDataFolderKeepsItsProgressAndTheCampaignNeedsNo
   EXPECT_EQ(said, 1u) << "said once\n" << headless.output;
   fs::permissions(data, fs::perms::owner_all);
   EXPECT_EQ(KeyValueStore(data).getInt("currency"), 1234) << "the file is as it was";
+}
+
+// A second game on a folder another running game holds says so and stops with the bad-input
+// status, whichever command started it; the folder's progress is left as it was.
+TEST_F(CommandLineTest, ASecondGameOnAFolderInUseSaysSoAndStops) {
+  const fs::path data = root_ / "in-use";
+  fs::create_directories(data);
+  {
+    KeyValueStore first(data);
+    first.setInt(GameConstants::unlockedLevels, 4);
+    ASSERT_TRUE(first.save());
+    ASSERT_FALSE(first.inUseElsewhere());
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{SP_GAME_PROGRAM, "--seconds", "1", "--data-dir", data.string()},
+          std::vector<std::string>{SP_GAME_PROGRAM, "campaign", "--missions", "1", "--data-dir",
+                                   data.string()}}) {
+      const Ran second = runProgram(command, {});
+      EXPECT_EQ(second.status, 2) << second.output;
+      EXPECT_NE(second.output.find("in use by another running game"), std::string::npos)
+          << second.output;
+    }
+  }
+  EXPECT_EQ(KeyValueStore(data).getInt(GameConstants::unlockedLevels), 4);
 }
 
 TEST(ErrorRelay, PrintsEachDistinctErrorOnceAndCountsTheRepeats) {

@@ -91,13 +91,16 @@ TEST_F(StoreJournalTest, StoreThatCannotSwitchYetKeepsWorking) {
   ASSERT_EQ(sqlite3_open(storeFile().c_str(), &reader), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM entries", nullptr, nullptr, nullptr),
             SQLITE_OK);
-  KeyValueStore store(dir.path());
-  sqlite3_close_v2(reader);
-  EXPECT_TRUE(logContains("cannot switch to the write-ahead log"));
-  EXPECT_EQ(store.getInt("currency"), 900);
-  EXPECT_EQ(query("PRAGMA journal_mode"), "delete");
-  store.setInt("currency", 1000);
-  ASSERT_TRUE(store.save());
+  {
+    KeyValueStore store(dir.path());
+    sqlite3_close_v2(reader);
+    EXPECT_TRUE(logContains("cannot switch to the write-ahead log"));
+    EXPECT_EQ(store.getInt("currency"), 900);
+    EXPECT_EQ(query("PRAGMA journal_mode"), "delete");
+    store.setInt("currency", 1000);
+    ASSERT_TRUE(store.save());
+  }
+  // The next game on the folder, once this one has closed it.
   EXPECT_EQ(KeyValueStore(dir.path()).getInt("currency"), 1000);
   EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/store/data_files.h"
+#include "platform/store/data_folder_lock.h"
 
 #include <date/date.h>
 #include <sqlite3.h>
@@ -114,6 +115,17 @@ KeyValueStore::KeyValueStore(std::filesystem::path dataDir, Access access)
     readOnly_ = true;
     logError("Key-value store {}: {}; progress is read from it but will not be saved",
              file_.string(), why);
+  } else {
+    // One game at a time writes a folder: a second one would write back the values it loaded
+    // over the first one's progress.
+    lock_ = std::make_unique<DataFolderLock>(dir_);
+    if (lock_->takenByAnother()) {
+      readOnly_ = inUseElsewhere_ = true;
+      logError("Key-value store {}: {}; progress is read from it but will not be saved",
+               file_.string(), lock_->problem());
+    } else if (!lock_->held()) {
+      logError("Key-value store {}: {}; saving without it", file_.string(), lock_->problem());
+    }
   }
   if (readOnly_ ? openReadOnly() : openDatabase(true))
     logInfo("Key-value store {} opened with {} keys", file_.string(), values_.size());

@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace sp {
 
+class DataFolderLock;
+
 struct SqliteStatementFinalizer {
   void operator()(sqlite3_stmt* statement) const;
 };
@@ -70,6 +72,8 @@ class KeyValueStore {
   int syncLevel() const;
   // True when nothing this store holds will reach its file.
   bool readOnly() const { return readOnly_; }
+  // True when another running game holds the data folder: this store was opened read-only.
+  bool inUseElsewhere() const { return inUseElsewhere_; }
 
   using Value = std::variant<int, float, std::string>;
   // Every key with its value as held now (saved or not), in key order.
@@ -109,6 +113,8 @@ class KeyValueStore {
   std::vector<std::function<void()>> listeners_;
   bool notifying_ = false;
   bool readOnly_ = false;
+  bool inUseElsewhere_ = false;
+  std::unique_ptr<DataFolderLock> lock_;  // held while the store may write the folder
 };
 
 }  // namespace sp
