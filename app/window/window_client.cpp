@@ -26,6 +26,7 @@
 #include "app/window/window_input.h"
 #include "app/window/window_sounds.h"
 #include "app/window/world_view.h"
+#include "menus/settings_panel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/store/data_dir.h"
@@ -51,7 +52,15 @@ struct WindowOptions {
   std::optional<int> mission;
   std::optional<std::string> renderStats;
   render::RenderQuality quality;
+  bool qualityGiven = false;  // --no-shadows or --resolution-scale: else the settings panel's
 };
+
+// What the settings panel's quality (0 low, 1 medium, 2 high) draws.
+render::RenderQuality qualityForSetting(int level) {
+  if (level <= 0) return {.shadows = false, .resolutionScale = 0.5f};
+  if (level == 1) return {.shadows = true, .resolutionScale = 0.75f};
+  return {.shadows = true, .resolutionScale = 1.0f};
+}
 
 // Opens the drawn world on the window, or says why not.
 bool openWorld(window::WorldView& world, window::GlWindow& gl,
@@ -97,7 +106,12 @@ int runWindow(const WindowOptions& options) {
   window::Inspector inspector;
   if (options.inspect) inspector.selectWhenOpen(*options.inspect);
   window::WorldView world;
-  if (!openWorld(world, gl, options.quality)) return 3;
+  // The quality the player chose in the settings panel, unless the command line says otherwise;
+  // a change in the panel takes effect at the next start.
+  const render::RenderQuality quality =
+      options.qualityGiven ? options.quality
+                           : qualityForSetting(engine.store().getInt(SettingsPanel::kQuality, 2));
+  if (!openWorld(world, gl, quality)) return 3;
   window::FrameDrawers drawers{gl, shapes, widgets, input, world, &inspector};
   logInfo("Saddle Patrol starting in a window; progress is kept in {}", engine.dataDir().string());
   replay::InputRecorder door(engine);
@@ -279,10 +293,13 @@ int runWindowCommandLine(int argc, char** argv) {
                  "Write what the frames drew to FILE as JSON (draw calls, triangles, models, "
                  "clips, particle systems, shadows)");
   bool noShadows = false;
-  app.add_flag("--no-shadows", noShadows, "Draw without shadows (slower machines)");
-  app.add_option("--resolution-scale", options.quality.resolutionScale,
-                 "Draw the world at this share of the window's resolution (0.25 to 1)")
-      ->check(CLI::Range(0.25f, 1.0f));
+  app.add_flag("--no-shadows", noShadows,
+               "Draw without shadows (slower machines); without this and --resolution-scale the "
+               "settings panel's quality decides");
+  auto* scale =
+      app.add_option("--resolution-scale", options.quality.resolutionScale,
+                     "Draw the world at this share of the window's resolution (0.25 to 1)")
+          ->check(CLI::Range(0.25f, 1.0f));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -294,6 +311,7 @@ int runWindowCommandLine(int argc, char** argv) {
   }
   if (!dataDir.empty()) options.game.dataDir = dataDir;
   options.quality.shadows = !noShadows;
+  options.qualityGiven = noShadows || scale->count() > 0;
   options.game.adFaults = adFaultWords(adFaults);
   return runWindow(options);
 }
