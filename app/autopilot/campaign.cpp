@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app/autopilot/engine_player_io.h"
+#include "app/autopilot/failure_cause.h"
 #include "app/autopilot/mission_bot.h"
 #include "app/autopilot/progress_line.h"
+#include "app/autopilot/skilled_bot.h"
 #include "app/game_start.h"
 #include "app/replay/recorded_controls.h"
 #include "app/replay/replay_run.h"
@@ -107,7 +109,12 @@ class Campaign {
         view_(engine),
         bot_(controls_, view_, options.seed),
         timeline_(options.report),
-        progress_(out) {}
+        progress_(out) {
+    if (options.skill != Skill::Perfect) {
+      screen_.emplace(engine, view_);
+      skilled_.emplace(controls_, *screen_, profileOf(options.skill), options.seed);
+    }
+  }
 
   int run() {
     if (timeline_.failed()) {
@@ -214,18 +221,26 @@ class Campaign {
   MissionState playOnce(double limit) {
     const double until = engine_.time().realTime + limit;
     while (engine_.time().realTime < until && !engine_.hasQuit()) {
-      const MissionState state = bot_.decide(engine_.activeSceneName());
+      const MissionState state = decide();
       if (state != MissionState::Playing) return state;
       frame();
     }
+    timedOut_ = true;
     return MissionState::Failed;
+  }
+
+  // The skilled bot plays the missions; the menus are the same buttons for everyone.
+  MissionState decide() {
+    const std::string& scene = engine_.activeSceneName();
+    if (skilled_ && scene == "GamePlay") return skilled_->play();
+    return bot_.decide(scene);
   }
 
   // Presses on from the menus or an end screen into a fresh copy of the mission.
   void reachMission() {
     const double until = engine_.time().realTime + kMenuLimit;
     while (!inFreshMission() && engine_.time().realTime < until && !engine_.hasQuit()) {
-      bot_.decide(engine_.activeSceneName());
+      decide();
       frame();
     }
   }
@@ -242,6 +257,8 @@ class Campaign {
     reachMission();
     for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
       attempt_ = row.tries;
+      timedOut_ = false;
+      if (skilled_) skilled_->reset();
       timeline_.add(engine_.time().realTime, "mission start",
                     fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
       const MissionState state = playOnce(kMissionLimit);
@@ -253,7 +270,8 @@ class Campaign {
         break;
       }
       timeline_.add(engine_.time().realTime, "mission failed",
-                    fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
+                    fmt::format("\"mission\":{},\"try\":{},\"cause\":\"{}\"", mission, row.tries,
+                                failureCause(engine_, timedOut_)));
       if (row.tries == options_.triesPerMission || !bot_.restart()) break;
       // The restart leaves through the loading panel into a fresh copy of the mission.
       reachMission();
@@ -286,6 +304,9 @@ class Campaign {
   replay::RecordedControls controls_;
   EngineView view_;
   MissionBot bot_;
+  std::optional<EngineScreenView> screen_;
+  std::optional<SkilledBot> skilled_;
+  bool timedOut_ = false;
   Timeline timeline_;
   ProgressLine progress_;
   std::string scene_;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot/skill.h"
+
 namespace sp::autopilot {
 
 struct CampaignOptions {
@@ -21,6 +23,7 @@ struct CampaignOptions {
   bool progressBar = false;
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;
+  Skill skill = Skill::Perfect;
 };
 
 // What a campaign run cost: the simulated clock it covered against the wall clock it took.
