@@ -6,6 +6,7 @@
 #include <array>
 
 #include "cameras/my_look_at.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_controller.h"
@@ -53,14 +54,27 @@ std::optional<glm::vec2> EngineScreenView::arrowDirection() const {
   return glm::normalize(way);
 }
 
+const Camera* EngineScreenView::drawingCamera() const {
+  const Camera* drawing = nullptr;
+  for (const Camera* live : engine_.findObjectsOfType<Camera>())
+    if (live->isActiveAndEnabled()) drawing = live;
+  return drawing;
+}
+
 std::optional<glm::vec3> EngineScreenView::eye() const {
   const auto rider = riderPosition();
   if (!rider) return std::nullopt;
-  for (const GameObject* object : index_.tagged("Player"))
-    if (const auto* motor = object->getComponent<RiderMotor>();
-        motor && motor->isActiveAndEnabled() && motor->camera.get())
-      return motor->camera.get()->transform().position();
-  return rider;
+  const Camera* camera = drawingCamera();
+  return camera ? camera->transform().position() : *rider;
+}
+
+glm::vec3 EngineScreenView::viewHeading() const {
+  const Camera* camera = drawingCamera();
+  if (!camera) return cameraHeading();
+  glm::vec3 forward = camera->transform().forward();
+  forward.y = 0;
+  if (glm::length(forward) < kTooClose) return cameraHeading();
+  return glm::normalize(forward);
 }
 
 std::vector<SeenObject> EngineScreenView::inSightOf(std::vector<SeenObject> seen,
@@ -69,7 +83,7 @@ std::vector<SeenObject> EngineScreenView::inSightOf(std::vector<SeenObject> seen
   const auto from = eye();
   std::vector<SeenObject> shown;
   if (!rider || !from) return shown;
-  const glm::vec3 heading = cameraHeading();
+  const glm::vec3 heading = viewHeading();
   for (SeenObject& one : seen)
     if (inSight(*from, heading, *rider, one.position, range)) shown.push_back(std::move(one));
   return shown;

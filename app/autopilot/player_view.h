@@ -12,6 +12,7 @@
 #include "app/autopilot/scene_index.h"
 
 namespace sp {
+class Camera;
 class Engine;
 class GameObject;
 }  // namespace sp
@@ -75,10 +76,13 @@ class EngineScreenView : public ScreenView {
   int health() const override;
   double clock() const override;
 
-  // The camera's eye this frame; the rider's position when no camera is live.
+  // The eye of the camera that draws the screen (the last live one) and where it looks, flat on
+  // the ground; without a live camera, the rider and the stick's heading.
   std::optional<glm::vec3> eye() const;
+  glm::vec3 viewHeading() const;
 
  private:
+  const Camera* drawingCamera() const;
   std::vector<SeenObject> inSightOf(std::vector<SeenObject> seen, float range) const;
 
   const Engine& engine_;
