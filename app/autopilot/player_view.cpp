@@ -6,11 +6,13 @@
 #include <array>
 
 #include "cameras/my_look_at.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_controller.h"
 #include "platform/packages/rider_motor.h"
+#include "platform/packages/shooter_ai.h"
 
 namespace sp::autopilot {
 namespace {
@@ -105,7 +107,19 @@ std::vector<SeenObject> EngineScreenView::vehicles() const {
 }
 
 std::vector<SeenObject> EngineScreenView::soldiers() const {
-  return inSightOf(view_.hostiles(), kSightRange);
+  std::vector<SeenObject> all;
+  for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"})
+    for (const SeenObject& soldier : view_.tagged(tag)) all.push_back(soldier);
+  // A gunman still stands until his body is seen to fall (his animator's "isDead").
+  const auto carriesGun = [](const GameObject& object) {
+    return !object.getComponents<ShooterAI>().empty();
+  };
+  for (const GameObject* gunman : index_.carrying("ShooterAI", carriesGun)) {
+    const auto* animator = gunman->getComponent<Animator>();
+    if (!animator || !animator->getBool("isDead"))
+      all.push_back({gunman->name(), gunman->transform().position()});
+  }
+  return inSightOf(std::move(all), kSightRange);
 }
 
 std::optional<glm::vec3> EngineScreenView::horse() const {

@@ -21,7 +21,8 @@ def wilson(wins, total):
     centre = share + Z95 * Z95 / (2 * total)
     spread = Z95 * math.sqrt(share * (1 - share) / total + Z95 * Z95 / (4 * total * total))
     scale = 1 + Z95 * Z95 / total
-    return max(0.0, (centre - spread) / scale), min(1.0, (centre + spread) / scale)
+    # Rounding must not put the share itself outside its interval.
+    return min(share, max(0.0, (centre - spread) / scale)), max(share, min(1.0, (centre + spread) / scale))
 
 
 def mean_interval(values):

@@ -33,8 +33,8 @@ def _by_skill(table):
 def _plot_win_rate(table, path):
     fig, ax = plt.subplots(figsize=(8, 4))
     for skill, group in _by_skill(table).items():
-        low = group["win_rate"] - group["win_low"]
-        high = group["win_high"] - group["win_rate"]
+        low = (group["win_rate"] - group["win_low"]).clip(lower=0)
+        high = (group["win_high"] - group["win_rate"]).clip(lower=0)
         ax.errorbar(group["mission"], group["win_rate"], yerr=[low, high], marker="o", capsize=3,
                     label=skill)
     ax.axhline(figures.S2_SHARE, color="grey", linestyle="--", linewidth=1)

@@ -51,8 +51,12 @@ def finished_keys(runs_dir):
 def start_client(workers, scheduler):
     from distributed import Client, LocalCluster
     if scheduler:
-        # An existing cluster: only connected to.
-        return Client(scheduler), None
+        # An existing cluster: only connected to. Its workers get the task's code from here.
+        client = Client(scheduler)
+        here = os.path.dirname(os.path.abspath(__file__))
+        for module in ("timeline.py", "campaign_task.py"):
+            client.upload_file(os.path.join(here, module))
+        return client, None
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                            dashboard_address=":0", silence_logs=40)
     return Client(cluster), cluster
