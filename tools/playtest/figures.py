@@ -10,6 +10,7 @@ import timeline
 MOUNT_PRICES = {2: 3000, 3: 8000}  # coins; the mount screen's prices
 S2_SKILL = "novice"
 S2_SHARE = 0.8
+S2_FEWEST = 30  # seeds that must reach a mission before it is judged
 Z95 = 1.959964
 
 
@@ -148,6 +149,14 @@ def s2_verdicts(missions):
     return out
 
 
+def s2_undecided(missions):
+    """Missions the novice wins often enough but that too few seeds reached to tell."""
+    return [{"mission": row["mission"], "campaigns": row["campaigns"], "win_rate": row["win_rate"]}
+            for row in missions
+            if row["skill"] == S2_SKILL and row["win_rate"] >= S2_SHARE and
+            row["campaigns"] < S2_FEWEST]
+
+
 def summarise(out_dir):
     campaigns, missions = load(out_dir)
     table = mission_table(missions)
@@ -165,7 +174,8 @@ def summarise(out_dir):
         "missions": table,
         "economy": economy(campaigns),
         "s2": {"skill": S2_SKILL, "share": S2_SHARE, "below": s2_verdicts(table),
-               "met": S2_SKILL in skills and not s2_verdicts(table) and
-               len([r for r in table if r["skill"] == S2_SKILL]) == 12},
+               "undecided": s2_undecided(table),
+               "met": S2_SKILL in skills and not s2_verdicts(table) and not s2_undecided(table)
+               and len([r for r in table if r["skill"] == S2_SKILL]) == 12},
     }
     return summary, campaigns, missions

@@ -164,13 +164,18 @@ def _html(summary):
         "Ads": _table(summary["economy"], ["skill", "ads_per_session", "ads_per_hour"]),
         "Too hard or unreadable": _table(summary["s2"]["below"], ["mission", "win_rate", "verdict",
                                                                    "failures"])
-        if summary["s2"]["below"] else "<p>None: every mission meets the goal.</p>",
+        if summary["s2"]["below"] else "<p>None of the missions judged.</p>",
         "Failed tasks": _table(summary["failed_tasks"], ["key", "error"])
         if summary["failed_tasks"] else "<p>None.</p>",
     }
     images = {"Win rate": "win_rate.png", "Difficulty curve": "difficulty.png",
               "Time to win": "time_to_win.png", "Causes of failure": "failures.png",
               "Coin economy": "coins.png", "Ads": "ads.png"}
+    undecided = summary["s2"]["undecided"]
+    if undecided:
+        sections["Too hard or unreadable"] += (
+            f"<p>Reached by fewer than {figures.S2_FEWEST} seeds, not judged: " +
+            ", ".join(f"mission {r['mission']} ({r['campaigns']})" for r in undecided) + ".</p>")
     for name in SECTIONS:
         parts.append(f'<h2 id="{name.lower().replace(" ", "-")}">{html.escape(name)}</h2>')
         if name in images:

@@ -104,6 +104,17 @@ class FiguresTest(unittest.TestCase):
             self.assertAlmostEqual(got[1], high, places=3)
         self.assertEqual(figures.wilson(0, 0), (0.0, 1.0))
 
+    def test_s2_names_missions_below_as_too_hard_or_unreadable(self):
+        def row(mission, rate, failures, campaigns=100, skill="novice"):
+            return {"skill": skill, "mission": mission, "win_rate": rate, "failures": failures,
+                    "campaigns": campaigns}
+        table = [row(1, 0.95, {}), row(2, 0.5, {"death": 30, "other": 10}),
+                 row(3, 0.7, {"timeout": 20, "death": 5}), row(4, 0.1, {}, skill="expert"),
+                 row(5, 1.0, {}, campaigns=4)]
+        self.assertEqual([(v["mission"], v["verdict"]) for v in figures.s2_verdicts(table)],
+                         [(2, "too hard"), (3, "unreadable")])
+        self.assertEqual([u["mission"] for u in figures.s2_undecided(table)], [5])
+
     def test_plan_covers_the_combinations_seed_by_seed(self):
         tasks = sweep.plan(5, ["novice", "expert"], [1, 2], None, first_seed=7)
         self.assertEqual([(t["skill"], t["mount"], t["seed"]) for t in tasks],
