@@ -12,6 +12,11 @@ S2_SKILL = "novice"
 S2_SHARE = 0.8
 S2_FEWEST = 30  # seeds that must reach a mission before it is judged
 Z95 = 1.959964
+SKILL_ORDER = ["novice", "average", "expert", "perfect"]
+
+
+def skill_rank(skill):
+    return SKILL_ORDER.index(skill) if skill in SKILL_ORDER else len(SKILL_ORDER)
 
 
 def wilson(wins, total):
@@ -105,7 +110,7 @@ def mission_table(missions):
             "failures": causes, "deaths": int(group["deaths"].sum()),
             "deaths_per_campaign": float(group["deaths"].sum()) / total,
         })
-    return out
+    return sorted(out, key=lambda row: (skill_rank(row["skill"]), row["mission"]))
 
 
 def economy(campaigns):
@@ -130,7 +135,7 @@ def economy(campaigns):
                     "coins_per_hour_high": coin_high, "ads_per_session": ads_mean,
                     "ads_per_session_low": ads_low, "ads_per_session_high": ads_high,
                     "ads_per_hour": ads_hour_mean, "mount_affordable": affordable})
-    return out
+    return sorted(out, key=lambda row: skill_rank(row["skill"]))
 
 
 def s2_verdicts(missions):
@@ -166,7 +171,7 @@ def summarise(out_dir):
             failed = json.load(file)
     except (OSError, ValueError):
         failed = []
-    skills = sorted(campaigns["skill"].unique()) if not campaigns.empty else []
+    skills = sorted(campaigns["skill"].unique(), key=skill_rank) if not campaigns.empty else []
     summary = {
         "campaigns": int(len(campaigns)),
         "skills": skills,

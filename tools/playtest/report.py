@@ -24,20 +24,13 @@ SECTIONS = ["Win rate", "Difficulty curve", "Time to win", "Causes of failure", 
             "Coin economy", "Ads", "Too hard or unreadable", "Failed tasks"]
 
 
-SKILL_ORDER = ["novice", "average", "expert", "perfect"]
-
-
-def _skill_rank(skill):
-    return SKILL_ORDER.index(skill) if skill in SKILL_ORDER else len(SKILL_ORDER)
-
-
 def _by_skill(table):
     """The rows of each skill by mission, the skills from novice up."""
     frame = pd.DataFrame(table)
     if not len(frame):
         return {}
     groups = {skill: group.sort_values("mission") for skill, group in frame.groupby("skill")}
-    return {skill: groups[skill] for skill in sorted(groups, key=_skill_rank)}
+    return {skill: groups[skill] for skill in sorted(groups, key=figures.skill_rank)}
 
 
 def _plot_win_rate(table, path):
@@ -104,7 +97,7 @@ def _plot_failures(missions, path):
 def _plot_coins(missions, path):
     fig, ax = plt.subplots(figsize=(8, 4))
     if len(missions):
-        for skill, group in sorted(missions.groupby("skill"), key=lambda kv: _skill_rank(kv[0])):
+        for skill, group in sorted(missions.groupby("skill"), key=lambda kv: figures.skill_rank(kv[0])):
             per = group.groupby("mission")[["coins", "seconds"]].mean().sort_index()
             ax.plot(per["seconds"].cumsum() / 60, per["coins"].cumsum(), marker="o", label=skill)
     for mount, price in figures.MOUNT_PRICES.items():
@@ -121,7 +114,7 @@ def _plot_ads(campaigns, path):
     fig, ax = plt.subplots(figsize=(8, 4))
     if len(campaigns):
         groups = sorted(((skill, group["ads"]) for skill, group in campaigns.groupby("skill")),
-                        key=lambda kv: _skill_rank(kv[0]))
+                        key=lambda kv: figures.skill_rank(kv[0]))
         ax.boxplot([g for _, g in groups], labels=[s for s, _ in groups])
     ax.set(ylabel="ads per session")
     fig.tight_layout()
