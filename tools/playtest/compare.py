@@ -23,7 +23,9 @@ def _moved(before, after, value, low, high):
     figures = [before.get(k) for k in (value, low, high)] + [after.get(k) for k in (value, low, high)]
     if any(f is None for f in figures):
         return None
-    return after[low] > before[high] or after[high] < before[low]
+    gap = max(after[low] - before[high], before[low] - after[high])
+    # Sums in another order differ in the last digits: that is not a move.
+    return gap > 1e-6 * max(1.0, abs(before[value]), abs(after[value]))
 
 
 def compare(a, b):

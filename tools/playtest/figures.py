@@ -12,6 +12,7 @@ S2_SKILL = "novice"
 S2_SHARE = 0.8
 S2_FEWEST = 30  # seeds that must reach a mission before it is judged
 Z95 = 1.959964
+FEWEST_FOR_INTERVAL = 5  # fewer values give a mean but no interval to compare by
 SKILL_ORDER = ["novice", "average", "expert", "perfect"]
 
 
@@ -36,8 +37,8 @@ def mean_interval(values):
     if not values:
         return None, None, None
     mean = sum(values) / len(values)
-    if len(values) < 2:
-        return mean, mean, mean
+    if len(values) < FEWEST_FOR_INTERVAL:
+        return mean, None, None
     variance = sum((v - mean) ** 2 for v in values) / (len(values) - 1)
     half = Z95 * math.sqrt(variance / len(values))
     return mean, mean - half, mean + half

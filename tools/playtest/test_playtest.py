@@ -200,6 +200,17 @@ class CompareTest(Fixture):
         self.assertEqual(compare.compare(before, self.summary("c.json", 40)),
                          ["mission 7 novice: win rate 0.8 -> 0.4 (down)"])
 
+    def test_rounding_in_a_figure_without_spread_is_no_move(self):
+        def exact(name, seconds):
+            path = os.path.join(self.dir, name)
+            with open(path, "w") as file:
+                json.dump({"missions": [{"skill": "perfect", "mission": 1, "time_mean": seconds,
+                                         "time_low": seconds, "time_high": seconds}]}, file)
+            return path
+        self.assertEqual(compare.compare(exact("a.json", 10.217000000000061),
+                                         exact("b.json", 10.216999999999928)), [])
+        self.assertEqual(len(compare.compare(exact("c.json", 10.2), exact("d.json", 10.5))), 1)
+
     def test_the_command_line_reports_a_missing_sweep(self):
         done = subprocess.run([sys.executable, HERE, "compare", "/nonexistent/a", "/nonexistent/b"],
                               capture_output=True, text=True)
