@@ -91,6 +91,20 @@ class TimelineTest(unittest.TestCase):
         self.assertEqual(row["causes"], ["unknown"])
         self.assertAlmostEqual(row["seconds"], 8.5)
 
+    def test_a_mission_played_again_is_a_row_of_its_own(self):
+        text = "\n".join([
+            '{"t":0,"event":"mission start","mission":1,"try":1}',
+            '{"t":9,"event":"mission complete","mission":1}',
+            '{"t":9,"event":"coins","mission":1,"earned":300,"ads":1}',
+            '{"t":20,"event":"mount unlocked","mount":2,"coins":-3000}',
+            '{"t":30,"event":"mission start","mission":1,"try":1}',
+            '{"t":35,"event":"mission failed","mission":1,"try":1,"cause":"river"}',
+            '{"t":36,"event":"coins","mission":1,"earned":0,"ads":0}',
+        ])
+        rows = timeline.parse(text)["missions"]
+        self.assertEqual([(r["won"], r["coins"], r["causes"]) for r in rows],
+                         [(True, 300, []), (False, 0, ["river"])])
+
     def test_a_cut_report_is_not_finished(self):
         self.assertFalse(timeline.parse('{"t":1,"event":"mission start","mission":1}')["finished"])
 

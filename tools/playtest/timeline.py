@@ -41,11 +41,12 @@ def parse(text):
         if not isinstance(mission, int) or isinstance(mission, bool):
             continue
         row = missions.get(mission)
-        if row is None and kind == "mission start":
+        # A mission played again (say to earn a mount's price) starts a row of its own.
+        if kind == "mission start" and (row is None or row["closed"]):
             row = {"mission": mission, "won": False, "tries": 0, "start": t, "end": t,
-                   "causes": [], "coins": 0, "ads": 0, "kills": None}
+                   "causes": [], "coins": 0, "ads": 0, "kills": None, "closed": False}
             missions[mission] = row
-            order.append(mission)
+            order.append(row)
         if row is None:
             continue
         if kind == "mission start":
@@ -62,7 +63,8 @@ def parse(text):
         elif kind == "coins":
             row["coins"] = _number(event.get("earned"))
             row["ads"] = _number(event.get("ads"))
-    rows = [missions[m] for m in order]
+            row["closed"] = True
+    rows = order
     for row in rows:
         row["seconds"] = max(0.0, row["end"] - row["start"])
     return {"missions": rows, "finished": finished, "bad_lines": bad, "seconds": last}
