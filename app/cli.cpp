@@ -114,6 +114,9 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
                        "(repeatable)");
   std::string campaignRecord;
   campaign->add_option("--record", campaignRecord, "Write a replay of the campaign to FILE");
+  std::string campaignSkill = "perfect";
+  campaign->add_option("--skill", campaignSkill,
+                       "How well the bot plays: novice, average, expert or perfect (default)");
   CLI::App* replayCommand = app.add_subcommand(
       "replay",
       "Play a recorded run headless; exit status 0 only when it ends in its recorded "
@@ -150,6 +153,12 @@ int runCommandLine(int argc, char** argv, ReplayWatcher watcher) {
       std::cerr << "--missions " << missions << ": " << error << "\n";
       return kExitBadInput;
     }
+    const auto skill = autopilot::parseSkill(campaignSkill);
+    if (!skill) {
+      std::cerr << "--skill " << campaignSkill << ": expected novice, average, expert or perfect\n";
+      return 2;
+    }
+    campaignOptions.skill = *skill;
     if (!campaignDataDir.empty()) campaignOptions.dataDir = campaignDataDir;
     if (!campaignReport.empty()) campaignOptions.report = campaignReport;
     if (!campaignRecord.empty()) campaignOptions.record = campaignRecord;

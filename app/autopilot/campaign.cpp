@@ -17,8 +17,10 @@
 
 #include "app/ad_faults.h"
 #include "app/autopilot/engine_player_io.h"
+#include "app/autopilot/failure_cause.h"
 #include "app/autopilot/mission_bot.h"
 #include "app/autopilot/progress_line.h"
+#include "app/autopilot/skilled_bot.h"
 #include "app/error_relay.h"
 #include "app/exit_status.h"
 #include "app/game_start.h"
@@ -135,7 +137,12 @@ class Campaign {
         view_(engine),
         bot_(controls_, view_, options.seed),
         timeline_(options.report),
-        progress_(out) {}
+        progress_(out) {
+    if (options.skill != Skill::Perfect) {
+      screen_.emplace(engine, view_);
+      skilled_.emplace(controls_, *screen_, profileOf(options.skill), options.seed);
+    }
+  }
 
   void wipeProgress() { progress_.clear(); }
 
@@ -301,11 +308,19 @@ class Campaign {
   MissionState playOnce(double limit) {
     const double until = engine_.time().realTime + limit;
     while (engine_.time().realTime < until && !engine_.hasQuit()) {
-      const MissionState state = bot_.decide(engine_.activeSceneName());
+      const MissionState state = decide();
       if (state != MissionState::Playing) return state;
       frame();
     }
+    timedOut_ = true;
     return MissionState::Failed;
+  }
+
+  // The skilled bot plays the missions; the menus are the same buttons for everyone.
+  MissionState decide() {
+    const std::string& scene = engine_.activeSceneName();
+    if (skilled_ && scene == "GamePlay") return skilled_->play();
+    return bot_.decide(scene);
   }
 
   // Presses on from the menus or an end screen into a fresh copy of the mission; false when
@@ -313,7 +328,7 @@ class Campaign {
   bool reachMission(double limit = kMenuLimit) {
     const double until = engine_.time().realTime + limit;
     while (!inFreshMission() && engine_.time().realTime < until && !engine_.hasQuit()) {
-      bot_.decide(engine_.activeSceneName());
+      decide();
       frame();
     }
     if (inFreshMission()) return true;
@@ -394,6 +409,8 @@ class Campaign {
     if (reached || reachMission()) {
       for (row.tries = 1; row.tries <= options_.triesPerMission; ++row.tries) {
         attempt_ = row.tries;
+        timedOut_ = false;
+        if (skilled_) skilled_->reset();
         timeline_.add(engine_.time().realTime, "mission start",
                       fmt::format("\"mission\":{},\"try\":{}", mission, row.tries));
         const MissionState state = playOnce(kMissionLimit);
@@ -407,7 +424,8 @@ class Campaign {
         }
         timeline_.add(
             engine_.time().realTime, "mission failed",
-            fmt::format("\"mission\":{},\"try\":{},\"kills\":{}", mission, row.tries, kills));
+            fmt::format("\"mission\":{},\"try\":{},\"kills\":{},\"cause\":\"{}\"", mission,
+                        row.tries, kills, failureCause(engine_, timedOut_)));
         if (row.tries == options_.triesPerMission) break;
         // The restart leaves through the loading panel into a fresh copy of the mission.
         if (!bot_.restart() || !reachMission()) break;
@@ -451,6 +469,9 @@ class Campaign {
   replay::RecordedControls controls_;
   EngineView view_;
   MissionBot bot_;
+  std::optional<EngineScreenView> screen_;
+  std::optional<SkilledBot> skilled_;
+  bool timedOut_ = false;
   Timeline timeline_;
   ProgressLine progress_;
   std::string scene_;

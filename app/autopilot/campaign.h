@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/skill.h"
+
 namespace sp::autopilot {
 
 struct CampaignOptions {
@@ -27,6 +29,7 @@ struct CampaignOptions {
   std::size_t columns = 80;         // the terminal's width, which the bar fits in
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;
+  Skill skill = Skill::Perfect;
 };
 
 // What a campaign run cost: the simulated clock it covered against the wall clock it took.
