@@ -422,10 +422,9 @@ class Campaign {
                         fmt::format("\"mission\":{},\"kills\":{}", mission, kills));
           break;
         }
-        timeline_.add(
-            engine_.time().realTime, "mission failed",
-            fmt::format("\"mission\":{},\"try\":{},\"kills\":{},\"cause\":\"{}\"", mission,
-                        row.tries, kills, failureCause(engine_, timedOut_)));
+        timeline_.add(engine_.time().realTime, "mission failed",
+                      fmt::format("\"mission\":{},\"try\":{},\"kills\":{},\"cause\":\"{}\"",
+                                  mission, row.tries, kills, failureCause(engine_, timedOut_)));
         if (row.tries == options_.triesPerMission) break;
         // The restart leaves through the loading panel into a fresh copy of the mission.
         if (!bot_.restart() || !reachMission()) break;
