@@ -112,6 +112,13 @@ Child startGame(const fs::path& program, const fs::path& script, const fs::path&
   return {pid, pipeEnds[0]};
 }
 
+// Whether the child is still running, without reaping it.
+bool running(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0;
+}
+
 // Reads what is there (or until EOF when `toEnd`), counting the lines that mark an open.
 void readOutput(int fd, std::string& pending, long long& opens, bool toEnd) {
   char buffer[4096];
@@ -177,6 +184,13 @@ int main(int argc, char** argv) {
     }
     std::string pending;
     long long opens = 0;
+    // The kill's moment is counted from the store's first open, so that a slow start (a
+    // sanitizer build, a busy machine) still leaves the kill among the saves.
+    const auto startLimit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (opens == 0 && std::chrono::steady_clock::now() < startLimit && running(child.pid)) {
+      readOutput(child.output, pending, opens, false);
+      usleep(200);
+    }
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs(random));
     while (std::chrono::steady_clock::now() < deadline) {
