@@ -7,6 +7,7 @@
 
 #include "app/window/world_view.h"
 #include "platform/engine/animator.h"
+#include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/packages/renderer.h"
@@ -62,6 +63,7 @@ WorldModels::~WorldModels() {
 }
 
 const render::ImportedModel* WorldModels::load(const std::string& path) {
+  if (path.empty()) return nullptr;
   auto found = loaded_.find(path);
   if (found == loaded_.end()) {
     std::string error;
@@ -77,9 +79,23 @@ const render::ImportedModel* WorldModels::load(const std::string& path) {
   return found->second ? &*found->second : nullptr;
 }
 
+// The model's real path inside the assets folder; empty when it leads out of the folder. A file
+// not made yet keeps its plain path, which load() tells as missing.
+std::string WorldModels::pathOf(const Renderer& renderer) {
+  const auto& assets = renderer.engine().assetsDir();
+  std::string error;
+  if (auto real = resolveAssetPath(assets, renderer.model, renderer.model, error))
+    return real->string();
+  const auto plain = assets / renderer.model;
+  std::error_code ec;
+  if (!std::filesystem::exists(plain, ec) && !std::filesystem::is_symlink(plain, ec))
+    return plain.string();
+  if (refused_.insert(renderer.model).second) logError("Window: model {}", error);
+  return {};
+}
+
 bool WorldModels::hasModel(const Renderer& renderer) {
-  return !renderer.model.empty() &&
-         load((renderer.engine().assetsDir() / renderer.model).string()) != nullptr;
+  return !renderer.model.empty() && load(pathOf(renderer)) != nullptr;
 }
 
 std::optional<std::string> WorldModels::meshOf(const std::string& path) {
@@ -94,7 +110,7 @@ void WorldModels::beginFrame() {
 
 bool WorldModels::draw(const GameObject& object, const Renderer& renderer, std::int64_t frame) {
   if (renderer.model.empty()) return false;
-  const std::string path = (renderer.engine().assetsDir() / renderer.model).string();
+  const std::string path = pathOf(renderer);
   const render::ImportedModel* model = load(path);
   if (!model) return false;
   Instance& instance = instances_[&object];

@@ -173,6 +173,27 @@ TEST_F(AssetCheckTest, InADrawnFolderEveryWidgetIsPlacedAndEveryButtonSaysWhatIt
   EXPECT_NE(out.find("check: 1 file in"), std::string::npos) << out;
 }
 
+// A model or a sound that is a symbolic link out of the assets folder is refused like a scene.
+TEST_F(AssetCheckTest, ModelsAndSoundsThatLinkOutOfTheAssetsAreRefused) {
+  const auto outside = assets_.parent_path() / ("sp-check-outside-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "elsewhere.glb") << "glTF";
+  std::ofstream(outside / "elsewhere.ogg") << "OggS";
+  std::filesystem::create_directories(assets_ / "models");
+  std::filesystem::create_directories(assets_ / "sounds");
+  std::filesystem::create_symlink(outside / "elsewhere.glb", assets_ / "models" / "linked.glb");
+  std::filesystem::create_symlink(outside / "elsewhere.ogg", assets_ / "sounds" / "linked.ogg");
+  write("scenes/Linked.json", R"({"objects": [{"name": "Statue", "components": [
+    {"type": "Renderer", "fields": {"model": "models/linked.glb"}},
+    {"type": "AudioSource", "fields": {"clip": "linked"}}]}]})");
+  const std::string out = check({"Linked"});
+  std::filesystem::remove_all(outside);
+  EXPECT_NE(out.find("field model: models/linked.glb: leads out of the assets folder"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("field clip: no sound file \"linked\""), std::string::npos) << out;
+}
+
 TEST(AssetCheckFixtures, ScriptScenesBuiltWithTheTestTypesAreClean) {
   setLogEcho(false);
   std::ostringstream out;

@@ -1,5 +1,7 @@
 #include "platform/engine/audio.h"
 
+#include "platform/engine/asset_paths.h"
+
 #include "platform/engine/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registration.h"
@@ -50,8 +52,12 @@ std::optional<std::filesystem::path> AudioSource::clipFile(const std::filesystem
   if (!isPlainAssetName(clip)) return std::nullopt;
   std::error_code error;
   for (const char* extension : {".ogg", ".wav"}) {
-    auto file = assetsDir / "sounds" / (clip + extension);
-    if (std::filesystem::is_regular_file(file, error)) return file;
+    const std::string relative = "sounds/" + clip + extension;
+    std::string refused;
+    // Through its real path: a sound file that links out of the assets folder is not played.
+    if (auto file = resolveAssetPath(assetsDir, relative, relative, refused);
+        file && std::filesystem::is_regular_file(*file, error))
+      return file;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "platform/packages/renderer.h"
 
+#include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/registration.h"
@@ -110,7 +111,8 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
       return;
     }
     std::string error;
-    const auto contents = readGlbContents(r.engine().assetsDir() / r.model, error);
+    const auto file = resolveAssetPath(r.engine().assetsDir(), r.model, r.model, error);
+    const auto contents = file ? readGlbContents(*file, error) : std::nullopt;
     if (!contents) {
       problems.push_back("field model: " + error);
       return;
