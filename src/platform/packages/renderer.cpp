@@ -111,8 +111,14 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
       return;
     }
     std::string error;
+    // Through its real path (a model that links out of the assets folder is refused); a file
+    // that is not there is told as such by the reader.
+    const auto plain = r.engine().assetsDir() / r.model;
     const auto file = resolveAssetPath(r.engine().assetsDir(), r.model, r.model, error);
-    const auto contents = file ? readGlbContents(*file, error) : std::nullopt;
+    std::error_code ec;
+    const auto contents = file                                  ? readGlbContents(*file, error)
+                          : !std::filesystem::exists(plain, ec) ? readGlbContents(plain, error)
+                                                                : std::nullopt;
     if (!contents) {
       problems.push_back("field model: " + error);
       return;
