@@ -39,9 +39,9 @@ void SceneIndex::gather(Labelled& byName, Labelled& byTag) const {
     if (object->destroyed()) continue;
     const bool shown = visible(*object);
     if (auto* entries = entriesOf(byName, nameLengths, object->name()))
-      entries->push_back({object, shown});
+      entries->push_back({object, object.get(), shown});
     if (auto* entries = entriesOf(byTag, tagLengths, object->tag()))
-      entries->push_back({object, shown});
+      entries->push_back({object, object.get(), shown});
   }
 }
 
@@ -56,10 +56,8 @@ void SceneIndex::refresh() {
   }
   for (auto* labelled : {&names_, &tags_})
     for (auto& [key, candidates] : *labelled)
-      for (auto& candidate : candidates) {
-        const auto object = candidate.object.lock();
-        candidate.shown = object && visible(*object);
-      }
+      for (auto& candidate : candidates)
+        candidate.shown = !candidate.object.expired() && visible(*candidate.raw);
 }
 
 SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, std::string_view key, bool byName) {
@@ -83,18 +81,21 @@ std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
 
 const GameObject* SceneIndex::named(std::string_view name) {
   refresh();
-  for (const auto& [entry, shown] : learn(names_, name, true))
-    if (const auto object = entry.lock(); shown && object && visible(*object)) return object.get();
+  for (const auto& candidate : learn(names_, name, true))
+    if (const GameObject* object = candidate.seen()) return object;
   return nullptr;
 }
 
 std::vector<const GameObject*> SceneIndex::tagged(std::string_view tag) {
   refresh();
   std::vector<const GameObject*> found;
-  for (const auto& [entry, shown] : learn(tags_, tag, false))
-    if (const auto object = entry.lock(); shown && object && visible(*object))
-      found.push_back(object.get());
+  for (const auto& candidate : learn(tags_, tag, false))
+    if (const GameObject* object = candidate.seen()) found.push_back(object);
   return found;
+}
+
+const GameObject* SceneIndex::Candidate::seen() const {
+  return shown && !object.expired() && visible(*raw) ? raw : nullptr;
 }
 
 bool SceneIndex::ObjectSet::changed(const Engine& engine) {

@@ -38,7 +38,10 @@ class SceneIndex {
   // question.
   struct Candidate {
     std::weak_ptr<const GameObject> object;
+    const GameObject* raw = nullptr;  // valid while `object` has not expired
     bool shown = false;
+    // The object if it is still visible and was at the frame's first question.
+    const GameObject* seen() const;
   };
   using Candidates = std::vector<Candidate>;
   using Labelled = std::vector<std::pair<std::string, Candidates>>;
