@@ -120,23 +120,24 @@ void SceneLayout::addEntry(const nlohmann::json& entry, int parent, int file, in
   }
   if (entry.contains("include")) return addInclude(entry, parent, file, scope);
   int object = -1;
-  if (entry.contains("template")) {
-    if (!entry["template"].is_string()) {
+  if (const auto placed = entry.find("template"); placed != entry.end()) {
+    if (!placed->is_string()) {
       problems_.add(fmt::format("{}: field template: expected a template name, found {}", label,
-                                jsonExcerpt(entry["template"])));
+                                jsonExcerpt(*placed)));
       return;
     }
-    object = addInstance(entry["template"].get<std::string>(), &entry, parent, file, scope);
+    object = addInstance(placed->get<std::string>(), &entry, parent, file, scope);
     if (object < 0) return;
   } else {
     object = addObject(entry, parent, file, scope);
   }
-  if (!entry.contains("children")) return;
-  if (!entry["children"].is_array()) {
+  const auto children = entry.find("children");
+  if (children == entry.end()) return;
+  if (!children->is_array()) {
     problems_.add(fmt::format("{}, field children: expected a list", where(object)));
     return;
   }
-  addList(entry["children"], object, file, scope);
+  addList(*children, object, file, scope);
 }
 
 int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, int scope) {
@@ -160,14 +161,15 @@ int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, in
 }
 
 void SceneLayout::readEntryHead(const nlohmann::json& entry, int object, int file, int parent) {
-  if (entry.contains("name")) {
-    if (entry["name"].is_string())
-      objects_[static_cast<std::size_t>(object)].name = entry["name"].get<std::string>();
+  if (const auto name = entry.find("name"); name != entry.end()) {
+    if (name->is_string())
+      objects_[static_cast<std::size_t>(object)].name = name->get<std::string>();
     else
       problems_.add(fmt::format("{}, field name: expected a text", where(object, file, entry)));
   }
   registerId(entry, object, file);
-  if (parent >= 0 && entry.contains("parent") && !entry["parent"].is_null())
+  if (const auto link = entry.find("parent");
+      parent >= 0 && link != entry.end() && !link->is_null())
     problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
                               where(object, file, entry)));
 }
@@ -181,8 +183,9 @@ std::optional<std::int64_t> objectId(const nlohmann::json& value) {
 }
 
 void SceneLayout::registerId(const nlohmann::json& entry, int object, int file) {
-  if (!entry.contains("id")) return;
-  const auto id = objectId(entry["id"]);
+  const auto written = entry.find("id");
+  if (written == entry.end()) return;
+  const auto id = objectId(*written);
   if (!id) {
     problems_.add(fmt::format("{}, field id: expected an integer id from {} to {}",
                               where(object, file, entry), INT64_MIN, INT64_MAX));
@@ -315,8 +318,9 @@ void SceneLayout::linkParents(int file, std::size_t first) {
     Object& object = objects_[i];
     if (object.linkFile != file || object.parent >= 0) continue;
     const nlohmann::json& entry = object.placement ? *object.placement : *object.entry;
-    if (!entry.contains("parent") || entry["parent"].is_null()) continue;
-    const auto parentId = objectId(entry["parent"]);
+    const auto link = entry.find("parent");
+    if (link == entry.end() || link->is_null()) continue;
+    const auto parentId = objectId(*link);
     if (!parentId) {
       problems_.add(fmt::format("{}, field parent: expected an object id",
                                 where(static_cast<int>(i), file, entry)));
@@ -325,8 +329,7 @@ void SceneLayout::linkParents(int file, std::size_t first) {
     auto it = ids.find(*parentId);
     if (it == ids.end()) {
       problems_.add(fmt::format("{}, field parent: no object with id {}",
-                                where(static_cast<int>(i), file, entry),
-                                jsonExcerpt(entry["parent"])));
+                                where(static_cast<int>(i), file, entry), jsonExcerpt(*link)));
       continue;
     }
     object.parent = it->second;
