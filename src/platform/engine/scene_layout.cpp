@@ -14,18 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxProblems = 50;
 
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 void Problems::add(std::string problem) {
@@ -374,10 +362,22 @@ void SceneLayout::finish() {
 
 // ---- references
 
-std::vector<int> SceneLayout::childrenNamed(int object, const std::string& name) const {
-  std::vector<int> found;
-  for (int child : objects_[static_cast<std::size_t>(object)].children)
-    if (objects_[static_cast<std::size_t>(child)].name == name) found.push_back(child);
+SceneLayout::Named SceneLayout::named(int object, int scope, std::string_view name) const {
+  Named found;
+  const auto add = [&found](int at) {
+    if (found.count == 0)
+      found.first = at;
+    else if (found.count == 1)
+      found.second = at;
+    ++found.count;
+  };
+  if (object < 0) {
+    for (const auto& [root, rootName] : scopeRoots_[static_cast<std::size_t>(scope)])
+      if (rootName == name) add(root);
+  } else {
+    for (int child : objects_[static_cast<std::size_t>(object)].children)
+      if (objects_[static_cast<std::size_t>(child)].name == name) add(child);
+  }
   return found;
 }
 
@@ -391,22 +391,22 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
     error = fmt::format("no object with id {}", jsonExcerpt(ref));
     return -1;
   }
-  if (!ref.is_string() || ref.get<std::string>().empty()) {
+  if (!ref.is_string() || ref.get_ref<const std::string&>().empty()) {
     error = fmt::format("expected an object path or id, found {}", jsonExcerpt(ref));
     return -1;
   }
-  const std::string path = ref.get<std::string>();
-  const auto parts = splitPath(path);
-  const bool relative = parts.front() == "." || parts.front() == "..";
+  const std::string_view path = ref.get_ref<const std::string&>();
+  const std::string_view head = path.substr(0, path.find('/'));
+  const bool relative = head == "." || head == "..";
   if (relative && from < 0) {
     error =
         fmt::format("path \"{}\" starts from the object that holds it, and there is none", path);
     return -1;
   }
   int at = relative ? from : -1;
-  std::string reached;  // the part of the path walked so far, for messages
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
     if (part == "..") {
       at = objects_[static_cast<std::size_t>(at)].parent;
       if (at < 0) {
@@ -414,14 +414,10 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
         return -1;
       }
     } else if (part != ".") {
-      std::vector<int> found;
-      if (at < 0) {
-        for (const auto& [root, name] : scopeRoots_[static_cast<std::size_t>(scope)])
-          if (name == part) found.push_back(root);
-      } else {
-        found = childrenNamed(at, part);
-      }
-      if (found.empty()) {
+      const Named found = named(at, scope, part);
+      if (found.count == 0) {
+        // The part of the path walked so far.
+        const std::string_view reached = path.substr(0, start == 0 ? 0 : start - 1);
         error = reached.empty()
                     ? fmt::format("no object at path \"{}\": nothing named \"{}\" at the top", path,
                                   part)
@@ -429,14 +425,14 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
                                   path, part, reached);
         return -1;
       }
-      if (found.size() > 1) {
+      if (found.count > 1) {
         error = fmt::format("path \"{}\": \"{}\" names more than one object: {} and {}", path, part,
-                            where(found[0]), where(found[1]));
+                            where(found.first), where(found.second));
         return -1;
       }
-      at = found.front();
+      at = found.first;
     }
-    reached += (reached.empty() ? "" : "/") + part;
+    start = slash + 1;
   }
   return at;
 }
