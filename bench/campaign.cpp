@@ -56,8 +56,8 @@ void Goal_C1_CampaignSpeed(benchmark::State& state) {
 }
 
 void Goal_C2_HeaviestFrame(benchmark::State& state) {
-  double heaviest = 0;
-  long long frame = 0, frames = 0;
+  double heaviest = 0, heaviestCpu = 0;
+  long long frame = 0, cpuFrame = 0, frames = 0;
   for (auto _ : state) {
     double wallSeconds = 0;
     const auto figures = playCampaign(state, wallSeconds);
@@ -65,10 +65,16 @@ void Goal_C2_HeaviestFrame(benchmark::State& state) {
       heaviest = figures.heaviestFrameSeconds;
       frame = figures.heaviestFrame;
     }
+    if (figures.heaviestFrameCpuSeconds > heaviestCpu) {
+      heaviestCpu = figures.heaviestFrameCpuSeconds;
+      cpuFrame = figures.heaviestCpuFrame;
+    }
     frames = figures.frames;
   }
   state.counters["heaviest_ms"] = heaviest * 1e3;
   state.counters["heaviest_frame"] = static_cast<double>(frame);
+  state.counters["heaviest_cpu_ms"] = heaviestCpu * 1e3;
+  state.counters["heaviest_cpu_frame"] = static_cast<double>(cpuFrame);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["ratio"] = heaviest / kFrameBudget;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -39,6 +40,12 @@ namespace {
 
 constexpr double kMenuLimit = 120;     // game-clock seconds to reach a mission from the menus
 constexpr double kMissionLimit = 600;  // seconds of one try before the bot gives it up
+
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 struct MissionRow {
   explicit MissionRow(int number = 0) : mission(number) {}
@@ -262,11 +269,17 @@ class Campaign {
   }
 
   void frame() {
+    const double cpuStarted = threadCpuSeconds();
     const auto started = std::chrono::steady_clock::now();
     engine_.runFrame();
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSpent = threadCpuSeconds() - cpuStarted;
     ++figures_.frames;
+    if (cpuSpent > figures_.heaviestFrameCpuSeconds) {
+      figures_.heaviestFrameCpuSeconds = cpuSpent;
+      figures_.heaviestCpuFrame = figures_.frames;
+    }
     figures_.wallSeconds += spent;
     figures_.simulatedSeconds += engine_.time().frameTime;
     if (spent > figures_.heaviestFrameSeconds) {

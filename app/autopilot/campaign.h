@@ -39,6 +39,10 @@ struct CampaignFigures {
   double wallSeconds = 0;       // spent in the frames themselves
   double heaviestFrameSeconds = 0;
   long long heaviestFrame = 0;  // its number, counted from the first frame
+  // The most processor time of this thread one frame took: beside the wall figure, one that
+  // neither other work on the machine nor waits for the disk inflate.
+  double heaviestFrameCpuSeconds = 0;
+  long long heaviestCpuFrame = 0;
 };
 
 // "A-B" or "A", missions within 1-12, A not after B. Returns what is wrong, empty when the

@@ -31,33 +31,45 @@ std::bitset<64> lengthsOf(const Keyed& keyed) {
 
 }  // namespace
 
-void SceneIndex::gather(Keyed& byName, Keyed& byTag) const {
+void SceneIndex::gather(Labelled& byName, Labelled& byTag) const {
   for (auto& [name, entries] : byName) entries.clear();
   for (auto& [tag, entries] : byTag) entries.clear();
   const std::bitset<64> nameLengths = lengthsOf(byName), tagLengths = lengthsOf(byTag);
   for (const auto& object : engine_.objects()) {
-    if (!visible(*object)) continue;
-    if (auto* entries = entriesOf(byName, nameLengths, object->name())) entries->push_back(object);
-    if (auto* entries = entriesOf(byTag, tagLengths, object->tag())) entries->push_back(object);
+    if (object->destroyed()) continue;
+    const bool shown = visible(*object);
+    if (auto* entries = entriesOf(byName, nameLengths, object->name()))
+      entries->push_back({object, object.get(), shown});
+    if (auto* entries = entriesOf(byTag, tagLengths, object->tag()))
+      entries->push_back({object, object.get(), shown});
   }
 }
 
 void SceneIndex::refresh() {
   if (frame_ == engine_.time().frameCount) return;
   frame_ = engine_.time().frameCount;
-  gather(names_, tags_);
+  const bool relabelled = labelChanges_ != engine_.labelChanges();
+  if (labelledSet_.changed(engine_) || relabelled) {
+    labelChanges_ = engine_.labelChanges();
+    gather(names_, tags_);
+    return;
+  }
+  for (auto* labelled : {&names_, &tags_})
+    for (auto& [key, candidates] : *labelled)
+      for (auto& candidate : candidates)
+        candidate.shown = !candidate.object.expired() && visible(*candidate.raw);
 }
 
-SceneIndex::Entries& SceneIndex::learn(Keyed& keyed, std::string_view key, bool byName) {
-  for (auto& [known, entries] : keyed)
+SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, std::string_view key, bool byName) {
+  for (auto& [known, entries] : labelled)
     if (known == key) return entries;
-  Keyed learnt{{std::string(key), {}}}, none;
+  Labelled learnt{{std::string(key), {}}}, none;
   if (byName)
     gather(learnt, none);
   else
     gather(none, learnt);
-  keyed.push_back(std::move(learnt.front()));
-  return keyed.back().second;
+  labelled.push_back(std::move(learnt.front()));
+  return labelled.back().second;
 }
 
 std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
@@ -69,25 +81,32 @@ std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
 
 const GameObject* SceneIndex::named(std::string_view name) {
   refresh();
-  for (const auto& entry : learn(names_, name, true))
-    if (const auto object = entry.lock(); object && visible(*object)) return object.get();
+  for (const auto& candidate : learn(names_, name, true))
+    if (const GameObject* object = candidate.seen()) return object;
   return nullptr;
 }
 
 std::vector<const GameObject*> SceneIndex::tagged(std::string_view tag) {
   refresh();
-  return visibleOf(learn(tags_, tag, false));
+  std::vector<const GameObject*> found;
+  for (const auto& candidate : learn(tags_, tag, false))
+    if (const GameObject* object = candidate.seen()) found.push_back(object);
+  return found;
 }
 
-bool SceneIndex::objectsChanged() {
-  const auto& objects = engine_.objects();
+const GameObject* SceneIndex::Candidate::seen() const {
+  return shown && !object.expired() && visible(*raw) ? raw : nullptr;
+}
+
+bool SceneIndex::ObjectSet::changed(const Engine& engine) {
+  const auto& objects = engine.objects();
   // Objects are only ever appended, so any change moves the count or the last one.
-  const bool same = objects.size() == objectCount_ && !objects.empty() &&
-                    firstObject_.lock() == objects.front() && lastObject_.lock() == objects.back();
+  const bool same = objects.size() == count && !objects.empty() &&
+                    first.lock() == objects.front() && last.lock() == objects.back();
   if (same) return false;
-  objectCount_ = objects.size();
-  firstObject_ = objects.empty() ? nullptr : objects.front();
-  lastObject_ = objects.empty() ? nullptr : objects.back();
+  count = objects.size();
+  first = objects.empty() ? nullptr : objects.front();
+  last = objects.empty() ? nullptr : objects.back();
   return true;
 }
 

@@ -15,10 +15,11 @@ class GameObject;
 
 namespace sp::autopilot {
 
-// The visible objects of the names and tags asked for, gathered in one pass over the scene per
-// frame instead of one pass per question. A name or tag is learnt on its first question and
-// gathered in every later frame's pass. Entries are weak, so an object destroyed or hidden since
-// the pass (say by a tap in the same frame) reads as gone.
+// The visible objects of the names and tags asked for, as they stood at the frame's first
+// question. A name or tag is learnt on its first question; the objects carrying it are gathered
+// again only when objects were added, removed, renamed or retagged, and every frame only those
+// are looked at again. Entries are weak, so an object destroyed or hidden since the frame's first
+// question (say by a tap in the same frame) reads as gone.
 class SceneIndex {
  public:
   explicit SceneIndex(const Engine& engine) : engine_(engine) {}
@@ -33,20 +34,39 @@ class SceneIndex {
  private:
   using Entries = std::vector<std::weak_ptr<const GameObject>>;
   using Keyed = std::vector<std::pair<std::string, Entries>>;
+  // An object carrying a name or tag asked for, and whether it was visible at the frame's first
+  // question.
+  struct Candidate {
+    std::weak_ptr<const GameObject> object;
+    const GameObject* raw = nullptr;  // valid while `object` has not expired
+    bool shown = false;
+    // The object if it is still visible and was at the frame's first question.
+    const GameObject* seen() const;
+  };
+  using Candidates = std::vector<Candidate>;
+  using Labelled = std::vector<std::pair<std::string, Candidates>>;
+  // Which objects the scene holds, to tell whether any were added or removed since.
+  struct ObjectSet {
+    std::size_t count = 0;
+    std::weak_ptr<const GameObject> first, last;
+    // Whether the set differs from the one last seen; the set is then remembered.
+    bool changed(const Engine& engine);
+  };
+
   void refresh();
-  void gather(Keyed& byName, Keyed& byTag) const;
-  Entries& learn(Keyed& keyed, std::string_view key, bool byName);
+  void gather(Labelled& byName, Labelled& byTag) const;
+  Candidates& learn(Labelled& labelled, std::string_view key, bool byName);
   static std::vector<const GameObject*> visibleOf(const Entries& entries);
   // Whether objects were added or removed since the carriers were last looked for.
-  bool objectsChanged();
+  bool objectsChanged() { return carrierSet_.changed(engine_); }
 
   const Engine& engine_;
   std::int64_t frame_ = -1;
-  Keyed names_;
-  Keyed tags_;
+  Labelled names_;
+  Labelled tags_;
   Keyed carriers_;
-  std::size_t objectCount_ = 0;
-  std::weak_ptr<const GameObject> firstObject_, lastObject_;
+  ObjectSet labelledSet_, carrierSet_;
+  std::uint64_t labelChanges_ = 0;
 };
 
 }  // namespace sp::autopilot

@@ -185,6 +185,9 @@ class Engine {
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
   void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
   std::uint64_t nextSerial() { return ++serial_; }
+  // Counts the renames and tag changes of objects, for indexes of objects by name or tag.
+  void labelChanged() { ++labelChanges_; }
+  std::uint64_t labelChanges() const { return labelChanges_; }
 
  private:
   struct RunningRoutine;
@@ -216,6 +219,7 @@ class Engine {
   WallClock wallClock_{time_};
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
+  std::uint64_t labelChanges_ = 0;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStart_;
   MomentLists momentLists_;

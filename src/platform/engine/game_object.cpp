@@ -19,6 +19,16 @@ std::shared_ptr<GameObject> GameObject::make(Engine& engine, std::string name) {
                                           std::move(name));
 }
 
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  engine_->labelChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  engine_->labelChanged();
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

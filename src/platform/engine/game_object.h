@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/kind_of.h"
 #include "platform/engine/transform.h"
 
 namespace sp {
@@ -23,9 +24,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -94,7 +95,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+    if (!c->destroyed() && isKindOf<T>(*c)) return asKind<T>(c.get());
   return nullptr;
 }
 
@@ -102,7 +103,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) found.push_back(t);
+    if (!c->destroyed() && isKindOf<T>(*c)) found.push_back(asKind<T>(c.get()));
   return found;
 }
 

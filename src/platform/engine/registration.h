@@ -12,6 +12,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/component_pool.h"
 #include "platform/engine/field_traits.h"
+#include "platform/engine/kind_of.h"
 #include "platform/engine/registry.h"
 
 namespace sp {
@@ -288,7 +289,7 @@ struct AutoRegister {
     desc.create = [] {
       return std::static_pointer_cast<Component>(std::allocate_shared<T>(PoolAllocator<T>()));
     };
-    desc.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    desc.isInstance = [](const Component& c) { return isKindOf<T>(c); };
     TypeDesc& stored = Registry::instance().add(std::move(desc));
     TypeBuilder<T> builder(stored);
     T::describe(builder);

@@ -109,6 +109,7 @@ Registry& Registry::instance() {
 }
 
 TypeDesc& Registry::add(TypeDesc desc) {
+  desc.index = types_.size();
   auto [it, inserted] = types_.emplace(desc.name, std::move(desc));
   if (!inserted) throw std::logic_error("type registered twice: " + it->first);
   return it->second;

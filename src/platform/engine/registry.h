@@ -70,6 +70,10 @@ struct TypeDesc {
   // What the type relies on in a component a file builds (list lengths, ...), for the checker:
   // adds one text per problem.
   std::function<void(const Component&, std::vector<std::string>& problems)> validate;
+  // Numbers the types the registry holds, from 0, for tables kept per type (kNotRegistered until
+  // the type registers).
+  static constexpr std::size_t kNotRegistered = static_cast<std::size_t>(-1);
+  std::size_t index = kNotRegistered;
 
   const FieldDesc* field(std::string_view fieldName) const;
   const OpDesc* op(std::string_view opName) const;

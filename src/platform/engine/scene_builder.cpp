@@ -11,8 +11,9 @@ namespace sp {
 namespace {
 
 std::string readVec3(const nlohmann::json& object, const char* key, glm::vec3& out) {
-  if (!object.contains(key)) return {};
-  return FieldTraits<glm::vec3>::fromJson(object.at(key), out, {});
+  const auto value = object.find(key);
+  if (value == object.end()) return {};
+  return FieldTraits<glm::vec3>::fromJson(*value, out, {});
 }
 
 }  // namespace
@@ -61,23 +62,26 @@ void SceneBuilder::buildObject(int index) {
   auto object = GameObject::make(engine_, laidOut.name);
   glm::vec3 position(0.0f), euler(0.0f), scale(1.0f);
   // A placed instance takes the template root's values, then those of the placing entry.
-  std::vector<std::pair<const nlohmann::json*, int>> sources{{laidOut.entry, laidOut.file}};
-  if (laidOut.placement) sources.emplace_back(laidOut.placement, laidOut.linkFile);
+  const std::pair<const nlohmann::json*, int> sources[] = {{laidOut.entry, laidOut.file},
+                                                           {laidOut.placement, laidOut.linkFile}};
   for (const auto& [entry, file] : sources) {
+    if (!entry) continue;
     auto where = [&, entry = entry, file = file] { return layout_.where(index, file, *entry); };
-    if (entry->contains("id"))
-      if (const auto id = objectId((*entry)["id"])) object->fileId_ = *id;
-    if (entry->contains("tag")) {
-      if ((*entry)["tag"].is_string())
-        object->setTag((*entry)["tag"].get<std::string>());
+    const auto end = entry->end();
+    if (const auto id = entry->find("id"); id != end)
+      if (const auto number = objectId(*id)) object->fileId_ = *number;
+    if (const auto tag = entry->find("tag"); tag != end) {
+      if (tag->is_string())
+        object->setTag(tag->get<std::string>());
       else
         problems_.add(fmt::format("{}, field tag: expected a text", where()));
     }
     for (auto [key, flag] : {std::pair{"active", &object->activeSelf_},
                              std::pair{"survives", &object->survivesLoads_}}) {
-      if (!entry->contains(key)) continue;
-      if ((*entry)[key].is_boolean())
-        *flag = (*entry)[key].get<bool>();
+      const auto value = entry->find(key);
+      if (value == end) continue;
+      if (value->is_boolean())
+        *flag = value->get<bool>();
       else
         problems_.add(fmt::format("{}, field {}: expected true or false", where(), key));
     }
@@ -100,36 +104,40 @@ void SceneBuilder::addComponents(int index) {
 }
 
 void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope) {
-  if (!owner.contains("components")) return;
+  const auto list = owner.find("components");
+  if (list == owner.end()) return;
   auto where = [&] { return layout_.where(index, file, owner); };
-  if (!owner["components"].is_array()) {
+  if (!list->is_array()) {
     problems_.add(fmt::format("{}, field components: expected a list", where()));
     return;
   }
   GameObject& object = *objects_[static_cast<std::size_t>(index)];
   auto& built = components_[static_cast<std::size_t>(index)];
-  for (const auto& component : owner["components"]) {
-    if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
+  for (const auto& component : *list) {
+    const auto type = component.is_object() ? component.find("type") : component.end();
+    if (type == component.end() || !type->is_string()) {
       problems_.add(
           fmt::format("{}, field components: every component needs a \"type\" text", where()));
       continue;
     }
-    const auto typeName = component["type"].get<std::string>();
+    const auto& typeName = type->get_ref<const std::string&>();
     static const std::vector<std::string_view> kComponentKeys = {"type", "enabled", "fields"};
-    for (const auto& [key, value] : component.items())
-      if (std::find(kComponentKeys.begin(), kComponentKeys.end(), key) == kComponentKeys.end())
-        problems_.add(fmt::format("{}, component {}: unknown key \"{}\"{}", where(), typeName, key,
-                                  didYouMean(key, kComponentKeys)));
-    const TypeDesc* type = Registry::instance().find(typeName);
-    if (!type || type->isStatic || !type->create) {
+    if (component.size() > 1)
+      for (const auto& [key, value] : component.items())
+        if (std::find(kComponentKeys.begin(), kComponentKeys.end(), key) == kComponentKeys.end())
+          problems_.add(fmt::format("{}, component {}: unknown key \"{}\"{}", where(), typeName,
+                                    key, didYouMean(key, kComponentKeys)));
+    const TypeDesc* desc = Registry::instance().find(typeName);
+    if (!desc || desc->isStatic || !desc->create) {
       problems_.add(fmt::format("{}, component {}: no such component type", where(), typeName));
       continue;
     }
-    object.appendComponent(type->create(), *type);
+    object.appendComponent(desc->create(), *desc);
     built.push_back({&component, object.components_.back().get(), file, scope});
-    if (!component.contains("enabled")) continue;
-    if (component["enabled"].is_boolean())
-      built.back().component->enabled_ = component["enabled"].get<bool>();
+    const auto enabled = component.find("enabled");
+    if (enabled == component.end()) continue;
+    if (enabled->is_boolean())
+      built.back().component->enabled_ = enabled->get<bool>();
     else
       problems_.add(fmt::format("{}, component {}, field enabled: expected true or false", where(),
                                 typeName));
@@ -155,15 +163,16 @@ std::vector<std::string_view> fieldNames(const TypeDesc& type) {
 
 void SceneBuilder::setFields(int index) {
   for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
-    if (!entry->contains("fields")) continue;
-    const RefResolver refs = resolverFor(index, file, scope);
+    const auto fields = entry->find("fields");
+    if (fields == entry->end()) continue;
     const TypeDesc& type = component->type();
-    if (!(*entry)["fields"].is_object()) {
+    if (!fields->is_object()) {
       problems_.add(fmt::format("{}, component {}: \"fields\" must be an object",
                                 layout_.where(index), type.name));
       continue;
     }
-    for (const auto& [fieldName, value] : (*entry)["fields"].items()) {
+    const RefResolver refs = resolverFor(index, file, scope);
+    for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",

@@ -15,18 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxProblems = 50;
 
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 void Problems::add(std::string problem) {
@@ -121,23 +109,24 @@ void SceneLayout::addEntry(const nlohmann::json& entry, int parent, int file, in
   }
   if (entry.contains("include")) return addInclude(entry, parent, file, scope);
   int object = -1;
-  if (entry.contains("template")) {
-    if (!entry["template"].is_string()) {
+  if (const auto placed = entry.find("template"); placed != entry.end()) {
+    if (!placed->is_string()) {
       problems_.add(fmt::format("{}: field template: expected a template name, found {}", label,
-                                jsonExcerpt(entry["template"])));
+                                jsonExcerpt(*placed)));
       return;
     }
-    object = addInstance(entry["template"].get<std::string>(), &entry, parent, file, scope);
+    object = addInstance(placed->get<std::string>(), &entry, parent, file, scope);
     if (object < 0) return;
   } else {
     object = addObject(entry, parent, file, scope);
   }
-  if (!entry.contains("children")) return;
-  if (!entry["children"].is_array()) {
+  const auto children = entry.find("children");
+  if (children == entry.end()) return;
+  if (!children->is_array()) {
     problems_.add(fmt::format("{}, field children: expected a list", where(object)));
     return;
   }
-  addList(entry["children"], object, file, scope);
+  addList(*children, object, file, scope);
 }
 
 int SceneLayout::addObject(const nlohmann::json& entry, int parent, int file, int scope) {
@@ -169,14 +158,15 @@ void SceneLayout::readEntryHead(const nlohmann::json& entry, int object, int fil
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
       problems_.add(fmt::format("{}: unknown key \"{}\"{}", where(object, file, entry), key,
                                 didYouMean(key, kObjectKeys)));
-  if (entry.contains("name")) {
-    if (entry["name"].is_string())
-      objects_[static_cast<std::size_t>(object)].name = entry["name"].get<std::string>();
+  if (const auto name = entry.find("name"); name != entry.end()) {
+    if (name->is_string())
+      objects_[static_cast<std::size_t>(object)].name = name->get<std::string>();
     else
       problems_.add(fmt::format("{}, field name: expected a text", where(object, file, entry)));
   }
   registerId(entry, object, file);
-  if (parent >= 0 && entry.contains("parent") && !entry["parent"].is_null())
+  if (const auto link = entry.find("parent");
+      parent >= 0 && link != entry.end() && !link->is_null())
     problems_.add(fmt::format("{}, field parent: an object listed in \"children\" has its parent",
                               where(object, file, entry)));
 }
@@ -190,8 +180,9 @@ std::optional<std::int64_t> objectId(const nlohmann::json& value) {
 }
 
 void SceneLayout::registerId(const nlohmann::json& entry, int object, int file) {
-  if (!entry.contains("id")) return;
-  const auto id = objectId(entry["id"]);
+  const auto written = entry.find("id");
+  if (written == entry.end()) return;
+  const auto id = objectId(*written);
   if (!id) {
     problems_.add(fmt::format("{}, field id: expected an integer id from {} to {}",
                               where(object, file, entry), INT64_MIN, INT64_MAX));
@@ -324,8 +315,9 @@ void SceneLayout::linkParents(int file, std::size_t first) {
     Object& object = objects_[i];
     if (object.linkFile != file || object.parent >= 0) continue;
     const nlohmann::json& entry = object.placement ? *object.placement : *object.entry;
-    if (!entry.contains("parent") || entry["parent"].is_null()) continue;
-    const auto parentId = objectId(entry["parent"]);
+    const auto link = entry.find("parent");
+    if (link == entry.end() || link->is_null()) continue;
+    const auto parentId = objectId(*link);
     if (!parentId) {
       problems_.add(fmt::format("{}, field parent: expected an object id",
                                 where(static_cast<int>(i), file, entry)));
@@ -334,8 +326,7 @@ void SceneLayout::linkParents(int file, std::size_t first) {
     auto it = ids.find(*parentId);
     if (it == ids.end()) {
       problems_.add(fmt::format("{}, field parent: no object with id {}",
-                                where(static_cast<int>(i), file, entry),
-                                jsonExcerpt(entry["parent"])));
+                                where(static_cast<int>(i), file, entry), jsonExcerpt(*link)));
       continue;
     }
     object.parent = it->second;
@@ -380,10 +371,22 @@ void SceneLayout::finish() {
 
 // ---- references
 
-std::vector<int> SceneLayout::childrenNamed(int object, const std::string& name) const {
-  std::vector<int> found;
-  for (int child : objects_[static_cast<std::size_t>(object)].children)
-    if (objects_[static_cast<std::size_t>(child)].name == name) found.push_back(child);
+SceneLayout::Named SceneLayout::named(int object, int scope, std::string_view name) const {
+  Named found;
+  const auto add = [&found](int at) {
+    if (found.count == 0)
+      found.first = at;
+    else if (found.count == 1)
+      found.second = at;
+    ++found.count;
+  };
+  if (object < 0) {
+    for (const auto& [root, rootName] : scopeRoots_[static_cast<std::size_t>(scope)])
+      if (rootName == name) add(root);
+  } else {
+    for (int child : objects_[static_cast<std::size_t>(object)].children)
+      if (objects_[static_cast<std::size_t>(child)].name == name) add(child);
+  }
   return found;
 }
 
@@ -397,22 +400,22 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
     error = fmt::format("no object with id {}", jsonExcerpt(ref));
     return -1;
   }
-  if (!ref.is_string() || ref.get<std::string>().empty()) {
+  if (!ref.is_string() || ref.get_ref<const std::string&>().empty()) {
     error = fmt::format("expected an object path or id, found {}", jsonExcerpt(ref));
     return -1;
   }
-  const std::string path = ref.get<std::string>();
-  const auto parts = splitPath(path);
-  const bool relative = parts.front() == "." || parts.front() == "..";
+  const std::string_view path = ref.get_ref<const std::string&>();
+  const std::string_view head = path.substr(0, path.find('/'));
+  const bool relative = head == "." || head == "..";
   if (relative && from < 0) {
     error =
         fmt::format("path \"{}\" starts from the object that holds it, and there is none", path);
     return -1;
   }
   int at = relative ? from : -1;
-  std::string reached;  // the part of the path walked so far, for messages
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
     if (part == "..") {
       at = objects_[static_cast<std::size_t>(at)].parent;
       if (at < 0) {
@@ -420,14 +423,10 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
         return -1;
       }
     } else if (part != ".") {
-      std::vector<int> found;
-      if (at < 0) {
-        for (const auto& [root, name] : scopeRoots_[static_cast<std::size_t>(scope)])
-          if (name == part) found.push_back(root);
-      } else {
-        found = childrenNamed(at, part);
-      }
-      if (found.empty()) {
+      const Named found = named(at, scope, part);
+      if (found.count == 0) {
+        // The part of the path walked so far.
+        const std::string_view reached = path.substr(0, start == 0 ? 0 : start - 1);
         error = reached.empty()
                     ? fmt::format("no object at path \"{}\": nothing named \"{}\" at the top", path,
                                   part)
@@ -435,14 +434,14 @@ int SceneLayout::resolve(const nlohmann::json& ref, int from, int file, int scop
                                   path, part, reached);
         return -1;
       }
-      if (found.size() > 1) {
+      if (found.count > 1) {
         error = fmt::format("path \"{}\": \"{}\" names more than one object: {} and {}", path, part,
-                            where(found[0]), where(found[1]));
+                            where(found.first), where(found.second));
         return -1;
       }
-      at = found.front();
+      at = found.first;
     }
-    reached += (reached.empty() ? "" : "/") + part;
+    start = slash + 1;
   }
   return at;
 }

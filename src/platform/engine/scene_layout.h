@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -114,7 +115,14 @@ class SceneLayout {
   void finish();
   int newFile(std::string label, std::filesystem::path folder);
   int newScope();
-  std::vector<int> childrenNamed(int object, const std::string& name) const;
+  // The objects named `name` among the children of `object` (the top objects of `scope` when
+  // `object` is -1): the first two, and how many there are.
+  struct Named {
+    int first = -1;
+    int second = -1;
+    std::size_t count = 0;
+  };
+  Named named(int object, int scope, std::string_view name) const;
   // "scene -> include -> template -> next", for messages.
   std::string chain(const std::string& next) const;
   // Whether expanding `next` would pass the depth limit (the problem is added once).

@@ -3,13 +3,43 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 
 namespace sp {
 namespace {
+
+// A stack that keeps its first kInline entries in place and only asks the heap for more: the walks
+// below rarely hold more than a few transforms.
+template <class T>
+class SmallStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  void push(T value) {
+    if (size_ < kInline)
+      inline_[size_] = value;
+    else
+      spilled_.push_back(value);
+    ++size_;
+  }
+  T pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    T value = spilled_.back();
+    spilled_.pop_back();
+    return value;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 32;
+  std::array<T, kInline> inline_;  // entries past size_ are never read
+  std::vector<T> spilled_;
+  std::size_t size_ = 0;
+};
 
 float wrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);
@@ -73,18 +103,17 @@ void Transform::worldChanged() {
   dropWorld();
   if (owner_->children().empty()) return;  // most changes: no subtree to walk
   // Iterative, so that a deep chain of objects cannot exhaust the stack.
-  std::vector<Transform*> pending;
+  SmallStack<Transform*> pending;
   auto staleChildren = [&pending](const Transform& t) {
     for (GameObject* child : t.owner_->children()) {
       Transform& c = child->transform();
       ++c.changes_;
-      if (c.worldCached_) pending.push_back(&c);
+      if (c.worldCached_) pending.push(&c);
     }
   };
   staleChildren(*this);
   while (!pending.empty()) {
-    Transform* t = pending.back();
-    pending.pop_back();
+    Transform* t = pending.pop();
     t->dropWorld();
     staleChildren(*t);
   }
@@ -121,9 +150,13 @@ void Transform::ensureWorld() const {
     return;
   }
   // The stale ancestors, nearest first; computed from the top down.
-  std::vector<const Transform*> stale{this};
-  for (; p && !p->worldCached_; p = p->parent()) stale.push_back(p);
-  for (auto it = stale.rbegin(); it != stale.rend(); ++it) (*it)->computeWorld((*it)->parent());
+  SmallStack<const Transform*> stale;
+  stale.push(this);
+  for (; p && !p->worldCached_; p = p->parent()) stale.push(p);
+  while (!stale.empty()) {
+    const Transform* t = stale.pop();
+    t->computeWorld(t->parent());
+  }
 }
 
 const glm::mat4& Transform::worldMatrix() const {
