@@ -85,7 +85,8 @@ class Reader {
       } else if (c == '/' && pos_ + 1 < text_.size() &&
                  (text_[pos_ + 1] == '/' || text_[pos_ + 1] == '*')) {
         const bool line = text_[pos_ + 1] == '/';
-        std::size_t end = line ? text_.find('\n', pos_) : text_.find("*/", pos_ + 2);
+        // A line comment ends at a line break of either kind, as the game's reader has it.
+        std::size_t end = line ? text_.find_first_of("\n\r", pos_) : text_.find("*/", pos_ + 2);
         if (end == std::string_view::npos) {
           if (!line) {
             expected("the end of a /* comment */");

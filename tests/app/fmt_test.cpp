@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "    }\n  ]\n}\n"},
         FmtCase{"a_comment_keeps_a_short_array_open",
                 "{\"size\": [1, /* y */ 2, 3], \"empty\": {}}",
-                "{\n  \"size\": [\n    1,  /* y */\n    2,\n    3\n  ],\n  \"empty\": {}\n}\n"}),
+                "{\n  \"size\": [\n    1,  /* y */\n    2,\n    3\n  ],\n  \"empty\": {}\n}\n"},
+        // The game's reader ends a line comment at a carriage return too.
+        FmtCase{"a_line_comment_ends_at_a_carriage_return", "// c\r{\"a\": 1}\n",
+                "// c\n{\"a\": 1}\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanonicalFormTest, RefusesTextThatIsNotJson) {
