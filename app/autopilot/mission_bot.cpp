@@ -12,7 +12,6 @@
 namespace sp::autopilot {
 namespace {
 
-constexpr const char* kShootButton = "RT";
 constexpr float kShootRange = 28.0f;      // inside a standing soldier's reach, inside the aim's 50
 constexpr float kCloseIn = 10.0f;         // near enough to a soldier: stay and keep facing him
 constexpr float kGoalRadius = 0.4f;       // deep enough inside a goal volume to set it off
@@ -55,7 +54,7 @@ void MissionBot::aimFor(int mission, int mount, int earningMission) {
 
 MissionState MissionBot::decide(const std::string& scene) {
   if (scene != "GamePlay") {
-    shoot(false);
+    shootButton_.hold(false);
     menus(scene);
     return MissionState::Playing;
   }
@@ -142,12 +141,12 @@ void MissionBot::coinDialog() {
 MissionState MissionBot::play() {
   if (view_.shows("NextBtn") || view_.shows("CompleteRestartButton")) {
     pilot_.release();
-    shoot(false);
+    shootButton_.hold(false);
     return MissionState::Won;
   }
   if (view_.shows("FailRestartButton") || view_.shows("GameOverHomeButton")) {
     pilot_.release();
-    shoot(false);
+    shootButton_.hold(false);
     return MissionState::Failed;
   }
   if (tap("ObjectiveOkButton") || tap("RateLaterButton")) return MissionState::Playing;
@@ -171,7 +170,7 @@ MissionState MissionBot::play() {
   }
 
   if (soldier && (soldierDistance < kShootRange * 1.5f || !goal)) {
-    shoot(soldierDistance < kShootRange);
+    shootButton_.hold(soldierDistance < kShootRange);
     if (soldierDistance > kCloseIn) {
       pilot_.steerTo(onSafeGround(soldier->position), kCloseIn);
     } else {
@@ -182,7 +181,7 @@ MissionState MissionBot::play() {
     }
     return MissionState::Playing;
   }
-  shoot(false);
+  shootButton_.hold(false);
   if (goal)
     pilot_.steerTo(onSafeGround(goal->position), kGoalRadius);
   else
@@ -246,15 +245,6 @@ bool MissionBot::carryOn() {
 
 bool MissionBot::toMounts() {
   return tap("CompleteMountsButton");
-}
-
-void MissionBot::shoot(bool on) {
-  if (on == shooting_) return;
-  shooting_ = on;
-  if (on)
-    controls_.pressButton(kShootButton);
-  else
-    controls_.releaseButton(kShootButton);
 }
 
 }  // namespace sp::autopilot

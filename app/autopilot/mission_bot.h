@@ -46,7 +46,6 @@ class MissionBot {
   bool tap(const std::string& widget) {
     return view_.shows(widget) && controls_.click(widget).empty();
   }
-  void shoot(bool on);
   MissionState play();
   // Gets on or off the horse when the way ahead calls for it; true when it tapped.
   bool changeMount(const glm::vec3& rider, std::optional<float> soldierDistance,
@@ -60,6 +59,7 @@ class MissionBot {
   void coinDialog();
 
   PlayerControls& controls_;
+  ShootButton shootButton_{controls_};
   const PlayerView& view_;
   Pilot pilot_;
   int mission_ = 1;
@@ -73,7 +73,6 @@ class MissionBot {
   std::string menuScene_;
   bool left_ = false;
   bool levelsChosen_ = false;
-  bool shooting_ = false;
   double lastMountTap_ = -1e9;  // game clock of the last mount or dismount tap
   std::string soldierChoice_, goalChoice_;
   std::mt19937_64 random_;

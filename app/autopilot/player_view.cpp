@@ -1,4 +1,5 @@
 #include "app/autopilot/player_view.h"
+#include "app/autopilot/steering.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -23,17 +24,13 @@ constexpr const char* kArrow = "Arrow1";
 constexpr const char* kObjectiveText = "ObjectiveText";
 constexpr float kTooClose = 1e-3f;
 
-glm::vec2 flat(const glm::vec3& v) {
-  return {v.x, v.z};
-}
-
 }  // namespace
 
 bool inSight(const glm::vec3& eye, const glm::vec3& heading, const glm::vec3& rider,
              const glm::vec3& point, float range) {
-  if (glm::length(flat(point) - flat(rider)) > range) return false;
-  const glm::vec2 way = flat(point) - flat(eye);
-  const glm::vec2 forward = flat(heading);
+  if (glm::length(onGround(point) - onGround(rider)) > range) return false;
+  const glm::vec2 way = onGround(point) - onGround(eye);
+  const glm::vec2 forward = onGround(heading);
   if (glm::length(way) < kTooClose || glm::length(forward) < kTooClose) return true;
   const float cosine = glm::dot(glm::normalize(way), glm::normalize(forward));
   return cosine >= glm::cos(glm::radians(kHalfViewDegrees));
@@ -51,7 +48,7 @@ std::optional<glm::vec2> EngineScreenView::arrowDirection() const {
   const auto rider = riderPosition();
   if (!goal || !rider || !goal->activeInHierarchy()) return std::nullopt;
   // The arrow turns toward the goal: its direction shows, the distance does not.
-  const glm::vec2 way = flat(goal->transform().position()) - flat(*rider);
+  const glm::vec2 way = onGround(goal->transform().position()) - onGround(*rider);
   if (glm::length(way) < kTooClose) return std::nullopt;
   return glm::normalize(way);
 }
@@ -128,7 +125,7 @@ std::optional<glm::vec3> EngineScreenView::horse() const {
   const auto seen = inSightOf({{"Horse", *position}}, kSightRange);
   // The horse standing beside the rider shows even at the screen's edge.
   const auto rider = riderPosition();
-  if (seen.empty() && !(rider && glm::length(flat(*position) - flat(*rider)) < 5.0f))
+  if (seen.empty() && !(rider && glm::length(onGround(*position) - onGround(*rider)) < 5.0f))
     return std::nullopt;
   return position;
 }

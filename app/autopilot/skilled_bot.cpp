@@ -13,7 +13,6 @@
 namespace sp::autopilot {
 namespace {
 
-constexpr const char* kShootButton = "RT";
 constexpr float kShootRange = 28.0f;
 constexpr float kCloseIn = 10.0f;
 constexpr float kGoalRadius = 0.4f;
@@ -68,8 +67,8 @@ void SkilledBot::reset() {
 MissionState SkilledBot::play() {
   if (screen_.buttonShows("NextBtn") || screen_.buttonShows("CompleteRestartButton") ||
       screen_.buttonShows("FailRestartButton") || screen_.buttonShows("GameOverHomeButton")) {
-    setStick({0, 0});
-    shoot(false);
+    setStick(controls_, {0, 0});
+    shootButton_.hold(false);
     const bool won = screen_.buttonShows("NextBtn") || screen_.buttonShows("CompleteRestartButton");
     reset();
     return won ? MissionState::Won : MissionState::Failed;
@@ -85,28 +84,28 @@ MissionState SkilledBot::play() {
   const Aim aim = choose(*rider);
   if (!noticed(aim)) return MissionState::Playing;  // still doing what it did before
   if (now < hesitateUntil_) {
-    setStick({0, 0});
-    shoot(false);
+    setStick(controls_, {0, 0});
+    shootButton_.hold(false);
     return MissionState::Playing;
   }
   if (changeMount(*rider, aim)) {
-    setStick({0, 0});
+    setStick(controls_, {0, 0});
     return MissionState::Playing;
   }
   if (aim.soldier) {
     const float distance = flatDistance(*aim.point, *rider);
-    shoot(distance < kShootRange);
+    shootButton_.hold(distance < kShootRange);
     const double error = aimError_ * std::exp(-(now - aimSince_) /
                                               std::max(draws_.profile().aimRecoverySeconds, 0.01));
     if (distance > kCloseIn) {
       steer(*rider, onSafeGround(*aim.point), kCloseIn, error);
     } else {
       const glm::vec2 stick = stickToward(*rider, *aim.point, screen_.cameraHeading());
-      setStick(turned(stick, error) * 0.05f);
+      setStick(controls_, turned(stick, error) * 0.05f);
     }
     return MissionState::Playing;
   }
-  shoot(false);
+  shootButton_.hold(false);
   if (aim.point) steer(*rider, onSafeGround(*aim.point), kGoalRadius, 0);
   return MissionState::Playing;
 }
@@ -162,8 +161,8 @@ bool SkilledBot::handlePrompt() {
   }
   const double now = screen_.clock();
   if (promptSince_ < 0) {
-    setStick({0, 0});
-    shoot(false);
+    setStick(controls_, {0, 0});
+    shootButton_.hold(false);
     promptSince_ = now;
     promptDelay_ =
         draws_.reaction() + (draws_.missesPrompt() ? draws_.profile().missedPromptSeconds : 0);
@@ -203,12 +202,12 @@ void SkilledBot::steer(const glm::vec3& rider, const glm::vec3& target, float ra
                        double extraAngle) {
   const float distance = flatDistance(target, rider);
   if (distance <= radius) {
-    setStick({0, 0});
+    setStick(controls_, {0, 0});
     return;
   }
   const float push = std::clamp((distance - radius) / std::max(radius, 1.0f), 0.25f, 1.0f);
   const glm::vec2 stick = stickToward(rider, target, screen_.cameraHeading());
-  setStick(turned(stick, wobble() + extraAngle) * push);
+  setStick(controls_, turned(stick, wobble() + extraAngle) * push);
 }
 
 double SkilledBot::wobble() {
@@ -218,20 +217,6 @@ double SkilledBot::wobble() {
     nextNoise_ = now + kWobblePeriod;
   }
   return noise_;
-}
-
-void SkilledBot::setStick(const glm::vec2& stick) {
-  controls_.setAxis("Horizontal", stick.x);
-  controls_.setAxis("Vertical", stick.y);
-}
-
-void SkilledBot::shoot(bool on) {
-  if (on == shooting_) return;
-  shooting_ = on;
-  if (on)
-    controls_.pressButton(kShootButton);
-  else
-    controls_.releaseButton(kShootButton);
 }
 
 bool SkilledBot::tap(const char* button) {

@@ -10,6 +10,7 @@
 #include "app/autopilot/mission_bot.h"
 #include "app/autopilot/player_view.h"
 #include "app/autopilot/skill.h"
+#include "app/autopilot/steering.h"
 
 namespace sp::autopilot {
 
@@ -42,12 +43,11 @@ class SkilledBot {
   bool handlePrompt();
   bool changeMount(const glm::vec3& rider, const Aim& aim);
   void steer(const glm::vec3& rider, const glm::vec3& target, float radius, double extraAngle);
-  void setStick(const glm::vec2& stick);
-  void shoot(bool on);
   bool tap(const char* button);
   double wobble();
 
   PlayerControls& controls_;
+  ShootButton shootButton_{controls_};
   const ScreenView& screen_;
   SkillDraws draws_;
   std::string actedKey_, pendingKey_;
@@ -59,7 +59,6 @@ class SkilledBot {
   double lastMountTap_ = -1e9;
   int lastHealth_ = -1;
   double hitAt_ = -1e9;
-  bool shooting_ = false;
 };
 
 }  // namespace sp::autopilot

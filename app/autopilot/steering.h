@@ -7,6 +7,23 @@
 
 namespace sp::autopilot {
 
+// A point's place on the ground: its x and z.
+glm::vec2 onGround(const glm::vec3& v);
+
+// Sets the joystick's two axes (x right, y up).
+void setStick(PlayerControls& controls, const glm::vec2& stick);
+
+// The shoot button, held or let go; it is pressed or released only when that changes.
+class ShootButton {
+ public:
+  explicit ShootButton(PlayerControls& controls) : controls_(controls) {}
+  void hold(bool on);
+
+ private:
+  PlayerControls& controls_;
+  bool held_ = false;
+};
+
 // The stick (x right, y up, within the unit circle) that moves a rider at `from` toward `to`
 // when the stick's up is `heading` on the ground; zero when already there.
 glm::vec2 stickToward(const glm::vec3& from, const glm::vec3& to, const glm::vec3& heading);
@@ -23,8 +40,6 @@ class Pilot {
   void release();
 
  private:
-  void setStick(const glm::vec2& stick);
-
   PlayerControls& controls_;
   const PlayerView& view_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/script/compare.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/field_traits.h"
 
@@ -19,31 +20,19 @@ constexpr const char* kTouch = "input.touch";
 constexpr const char* kTouches = "input.touches";
 constexpr int kFingers = 10;
 
-bool isOperator(const std::string& word) {
-  return word == "==" || word == "!=" || word == "<" || word == "<=" || word == ">" || word == ">=";
-}
-
-// The word after a path's head: a quoted or plain name, or a finger's number.
+// The word after a path's head: a finger's number for input.touch, else a quoted name.
 std::string readArgument(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
-  const bool finger = out.head == kTouch;
-  std::string usage = finger ? fmt::format("{} needs a finger: {} 0 to {} {}", out.head, out.head,
-                                           out.head, kFingers - 1)
-                             : fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
-  if (pos >= words.size() || isOperator(words[pos])) return usage;
-  std::string name;
-  if (finger) {
-    int id = -1;
-    const std::string& word = words[pos];
-    const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), id);
-    if (failure != std::errc() || end != word.data() + word.size() || id < 0 || id >= kFingers)
-      return usage;
-    name = word;
-  } else {
-    if (auto error = unquote(words[pos], name); !error.empty()) return error;
-    if (name.empty()) return usage;
-  }
+  if (out.head != kTouch) return readPathName(words, pos, out);
+  const std::string usage =
+      fmt::format("{} needs a finger: {} 0 to {} {}", out.head, out.head, out.head, kFingers - 1);
+  if (pos >= words.size() || parseCompareOp(words[pos])) return usage;
+  int id = -1;
+  const std::string& word = words[pos];
+  const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), id);
+  if (failure != std::errc() || end != word.data() + word.size() || id < 0 || id >= kFingers)
+    return usage;
   out.text += " " + words[pos++];
-  out.segments = {name};
+  out.segments = {word};
   return {};
 }
 
@@ -80,6 +69,17 @@ Value positionValue(glm::vec2 position) {
 }
 
 }  // namespace
+
+std::string readPathName(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
+  const std::string usage = fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
+  if (pos >= words.size() || parseCompareOp(words[pos])) return usage;
+  std::string name;
+  if (auto error = unquote(words[pos], name); !error.empty()) return error;
+  if (name.empty()) return usage;
+  out.text += " " + words[pos++];
+  out.segments = {name};
+  return {};
+}
 
 bool parseDevicePath(const std::vector<std::string>& words, std::size_t& pos, Path& out,
                      std::string& error) {

@@ -24,6 +24,10 @@ namespace sp::script {
 //   input.touches              how many fingers are down (read only)
 // True when words[pos - 1] (already read into out.text) starts one; `error` then tells whether it
 // was read in full, and pos moves past the name it takes.
+// Reads the quoted name that follows a path's head (`input.axis "Horizontal"`) into
+// out.segments and out.text; the error says what the path needs when the name is missing.
+std::string readPathName(const std::vector<std::string>& words, std::size_t& pos, Path& out);
+
 bool parseDevicePath(const std::vector<std::string>& words, std::size_t& pos, Path& out,
                      std::string& error);
 

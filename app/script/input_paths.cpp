@@ -40,22 +40,7 @@ bool parseInputPath(const std::vector<std::string>& words, std::size_t& pos, Pat
   if (word != kAxis && word != kButton) return false;
   out.kind = Path::Kind::Input;
   out.head = word;
-  const auto isOperator = [](const std::string& w) {
-    return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=";
-  };
-  if (pos >= words.size() || isOperator(words[pos])) {
-    error = fmt::format("{} needs a name: {} \"NAME\"", word, word);
-    return true;
-  }
-  std::string name;
-  error = unquote(words[pos], name);
-  if (!error.empty()) return true;
-  if (name.empty()) {
-    error = fmt::format("{} needs a name: {} \"NAME\"", word, word);
-    return true;
-  }
-  out.text += " " + words[pos++];
-  out.segments = {name};
+  error = readPathName(words, pos, out);
   return true;
 }
 
