@@ -129,33 +129,24 @@ void WorldEffects::shots(const Engine& engine) {
     it->second = count;
     return true;
   };
-  for (const ShooterInput* gun : engine.findObjectsOfType<ShooterInput>()) {
-    if (!fired(gun, gun->shotsFired())) continue;
-    const GameObject& from = gun->aim ? *gun->aim.get() : gun->gameObject();
-    const glm::vec3 origin = from.transform().position();
-    const glm::vec3 direction = from.transform().forward();
-    const auto hit = gun->lastHitPoint();
-    const glm::vec3 end = hit && glm::length(*hit - origin) <= gun->range + 0.1f
-                              ? *hit
-                              : origin + direction * gun->range;
-    burst(Kind::Flash, origin + direction * 0.6f, direction);
-    tracer(origin + direction * 0.6f, end);
+  // From `aim` along its forward direction, the flash `muzzle` metres out.
+  const auto shot = [&](const GameObject& aim, float range, const std::optional<glm::vec3>& hit,
+                        float muzzle) {
+    const glm::vec3 origin = aim.transform().position();
+    const glm::vec3 direction = aim.transform().forward();
+    const glm::vec3 end =
+        hit && glm::length(*hit - origin) <= range + 0.1f ? *hit : origin + direction * range;
+    burst(Kind::Flash, origin + direction * muzzle, direction);
+    tracer(origin + direction * muzzle, end);
     if (hit) burst(Kind::Puff, *hit, -direction);
-  }
-  for (const MuzzleFire* gun : engine.findObjectsOfType<MuzzleFire>()) {
-    if (!fired(gun, gun->shotsFired())) continue;
-    const GameObject* aim = gun->fpsCam.get();
-    if (!aim) continue;
-    const glm::vec3 origin = aim->transform().position();
-    const glm::vec3 direction = aim->transform().forward();
-    const auto hit = gun->lastHitPoint();
-    const glm::vec3 end = hit && glm::length(*hit - origin) <= gun->weaponRange + 0.1f
-                              ? *hit
-                              : origin + direction * gun->weaponRange;
-    burst(Kind::Flash, origin + direction * 0.5f, direction);
-    tracer(origin + direction * 0.5f, end);
-    if (hit) burst(Kind::Puff, *hit, -direction);
-  }
+  };
+  for (const ShooterInput* gun : engine.findObjectsOfType<ShooterInput>())
+    if (fired(gun, gun->shotsFired()))
+      shot(gun->aim ? *gun->aim.get() : gun->gameObject(), gun->range, gun->lastHitPoint(), 0.6f);
+  for (const MuzzleFire* gun : engine.findObjectsOfType<MuzzleFire>())
+    if (fired(gun, gun->shotsFired()))
+      if (const GameObject* aim = gun->fpsCam.get())
+        shot(*aim, gun->weaponRange, gun->lastHitPoint(), 0.5f);
 }
 
 void WorldEffects::blasts(const Engine& engine) {

@@ -79,19 +79,23 @@ const render::ImportedModel* WorldModels::load(const std::string& path) {
   return found->second ? &*found->second : nullptr;
 }
 
-// The model's real path inside the assets folder; empty when it leads out of the folder. A file
-// not made yet keeps its plain path, which load() tells as missing.
-std::string WorldModels::pathOf(const Renderer& renderer) {
+// The model's real path inside the assets folder, found once per model (draws ask every
+// frame); empty when it leads out of the folder. A file not made yet keeps its plain path, which
+// load() tells as missing.
+const std::string& WorldModels::pathOf(const Renderer& renderer) {
+  auto [found, fresh] = paths_.try_emplace(renderer.model);
+  if (!fresh) return found->second;
   const auto& assets = renderer.engine().assetsDir();
   std::string error;
-  if (auto real = resolveAssetPath(assets, renderer.model, renderer.model, error))
-    return real->string();
   const auto plain = assets / renderer.model;
   std::error_code ec;
-  if (!std::filesystem::exists(plain, ec) && !std::filesystem::is_symlink(plain, ec))
-    return plain.string();
-  if (refused_.insert(renderer.model).second) logError("Window: model {}", error);
-  return {};
+  if (auto real = resolveAssetPath(assets, renderer.model, renderer.model, error))
+    found->second = real->string();
+  else if (!std::filesystem::exists(plain, ec) && !std::filesystem::is_symlink(plain, ec))
+    found->second = plain.string();
+  else
+    logError("Window: model {}", error);
+  return found->second;
 }
 
 bool WorldModels::hasModel(const Renderer& renderer) {
@@ -110,7 +114,7 @@ void WorldModels::beginFrame() {
 
 bool WorldModels::draw(const GameObject& object, const Renderer& renderer, std::int64_t frame) {
   if (renderer.model.empty()) return false;
-  const std::string path = pathOf(renderer);
+  const std::string& path = pathOf(renderer);
   const render::ImportedModel* model = load(path);
   if (!model) return false;
   Instance& instance = instances_[&object];

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +58,7 @@ class WorldModels {
   void highlight(const GameObject& object, bool on);
 
  private:
-  std::string pathOf(const Renderer& renderer);
+  const std::string& pathOf(const Renderer& renderer);
   struct Part {
     Ogre::Bone* bone = nullptr;
     Handle<GameObject> object;
@@ -92,7 +91,7 @@ class WorldModels {
 
   Ogre::SceneManager& scene_;
   std::map<std::string, std::optional<render::ImportedModel>> loaded_;
-  std::set<std::string> refused_;  // models that lead out of the assets folder, said once
+  std::map<std::string, std::string> paths_;  // by the renderer's model: where it is read
   std::unordered_map<const GameObject*, Instance> instances_;
   std::map<std::string, std::size_t> drawnNow_;
   std::map<std::string, std::int64_t> clipFrames_;
