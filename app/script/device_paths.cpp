@@ -23,7 +23,7 @@ constexpr int kFingers = 10;
 // The word after a path's head: a finger's number for input.touch, else a quoted name.
 std::string readArgument(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
   if (out.head != kTouch) return readPathName(words, pos, out);
-  const std::string usage =
+  std::string usage =
       fmt::format("{} needs a finger: {} 0 to {} {}", out.head, out.head, out.head, kFingers - 1);
   if (pos >= words.size() || parseCompareOp(words[pos])) return usage;
   int id = -1;
@@ -71,7 +71,7 @@ Value positionValue(glm::vec2 position) {
 }  // namespace
 
 std::string readPathName(const std::vector<std::string>& words, std::size_t& pos, Path& out) {
-  const std::string usage = fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
+  std::string usage = fmt::format("{} needs a name: {} \"NAME\"", out.head, out.head);
   if (pos >= words.size() || parseCompareOp(words[pos])) return usage;
   std::string name;
   if (auto error = unquote(words[pos], name); !error.empty()) return error;
