@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <glm/geometric.hpp>
 
@@ -167,7 +168,8 @@ class MissionOne : public ::testing::Test {
     return engine_->activeSceneName() == "GamePlay" && view_->shows("ObjectiveOkButton");
   }
 
-  std::filesystem::path data_ = std::filesystem::temp_directory_path() / "sp-skilled-bot-test";
+  std::filesystem::path data_ = std::filesystem::temp_directory_path() /
+                                ("sp-skilled-bot-test-" + std::to_string(::getpid()));
   std::optional<Engine> engine_;
   std::optional<EngineControls> controls_;
   std::optional<EngineView> view_;

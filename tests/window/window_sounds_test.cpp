@@ -1,6 +1,7 @@
 // What the window makes heard of the game's state: the sources that play, at which loudness and
 // side, the horse's gait, the settings, and the window's own cues.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -42,7 +43,8 @@ TEST(SoundSettings, MissingKeysKeepTheDefaultsAndVolumesStayWithinZeroToOne) {
       {0.25f, 0.5f, 0, 0.25f, 0.5f, false},
       {3.0f, -1.0f, 1, 1.0f, 0.0f, true},
   };
-  const auto folder = std::filesystem::temp_directory_path() / "sp-sound-settings-test";
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("sp-sound-settings-test-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder);
     KeyValueStore store(folder);
