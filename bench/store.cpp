@@ -1,6 +1,8 @@
 // A progress save (one key written, then saved, as the game does after each change of progress)
 // beside the plainest commit SQLite offers on the same settings: one prepared row write in its
-// own transaction, write-ahead log, full syncing, same table, same rows.
+// own transaction, write-ahead log, full syncing, same table, same rows. The save is timed until
+// it has landed on the disk (save() hands it to the writer thread, flush() waits for it), so the
+// figure is the whole cost of a save; the frame's own share, save() alone, is shown beside it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -105,12 +107,12 @@ void Goal_P6_ProgressSave(benchmark::State& state) {
   RawCommit raw(rawFile);
   sp::KeyValueStore store(storeDir);
   for (int i = 0; i < kOtherKeys; ++i) store.setInt("key" + std::to_string(i), i);
-  if (folder.path().empty() || !raw.ok() || !store.save()) {
+  if (folder.path().empty() || !raw.ok() || !store.save() || !store.flush()) {
     state.SkipWithError("cannot set up the store or the raw database");
     return;
   }
   const std::string savedKey = kSavedKey;
-  Clock::duration storeTime{}, rawTime{};
+  Clock::duration storeTime{}, rawTime{}, frameTime{};
   int value = 0;
   bool saved = true, committed = true;
   for (auto _ : state) {
@@ -118,10 +120,13 @@ void Goal_P6_ProgressSave(benchmark::State& state) {
     const auto start = Clock::now();
     store.setInt(savedKey, value);
     saved &= store.save();
+    const auto handedOver = Clock::now();
+    saved &= store.flush();
     const auto between = Clock::now();
     committed &= raw.commit(savedKey, value);
     rawTime += Clock::now() - between;
     storeTime += between - start;
+    frameTime += handedOver - start;
   }
   // Both really wrote every value: a fresh open of each file reads the last one back.
   if (!saved || !committed || sp::KeyValueStore(storeDir).getInt(kSavedKey, -1) != value ||
@@ -132,6 +137,7 @@ void Goal_P6_ProgressSave(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["store_us"] = micros(storeTime) / iterations;
   state.counters["raw_us"] = micros(rawTime) / iterations;
+  state.counters["frame_us"] = micros(frameTime) / iterations;
   state.counters["ratio"] = micros(storeTime) / micros(rawTime);
 }
 

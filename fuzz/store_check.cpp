@@ -43,7 +43,7 @@ void checkStoreOpening(const fs::path& dataDir, const std::optional<std::string>
     store.setInt(kProbe, 41);
     store.deleteKey("car2");
     held.erase("car2");
-    saved = store.save();
+    saved = store.save() && store.flush();
   }
   KeyValueStore reopened(dataDir);
   if (saved && reopened.getInt(kProbe, 0) != 41) fail("a saved value was not read back");

@@ -53,7 +53,8 @@ class ReplayData {
         if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
         if (const auto* s = std::get_if<std::string>(&value)) store.setString(key, *s);
       }
-      if (!store.save()) return "the recorded progress could not be saved into the data folder";
+      if (!store.save() || !store.flush())
+        return "the recorded progress could not be saved into the data folder";
     }
     if (header.consent) {
       std::ofstream out(dir_ / ConsentController::kConsentFile, std::ios::binary);

@@ -133,6 +133,7 @@ TEST_P(FaultMatrix, StartUpReachesTheMainMenuAndOnlyACompletedVideoPays) {
   requestAndCheck(c.second, "second video");
   // What was paid is saved: the store opened afresh holds it.
   const int coinsNow = coins(engine.store());
+  ASSERT_TRUE(engine.store().flush());
   EXPECT_EQ(coins(KeyValueStore(dataDir_)), coinsNow);
 }
 

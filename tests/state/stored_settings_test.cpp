@@ -32,12 +32,14 @@ class StoredSettingsTest : public test::EngineTest {
 TEST_F(StoredSettingsTest, AddCoinsSavesAndSaturatesAtTheLargestBalance) {
   EXPECT_EQ(addCoins(store(), 500), 500);
   EXPECT_EQ(addCoins(store(), 500), 1000);
-  EXPECT_EQ(KeyValueStore(dataDir_).getInt("currency"), 1000);  // saved at once
+  ASSERT_TRUE(store().flush());  // saved at once: nothing is left to save
+  EXPECT_EQ(KeyValueStore(dataDir_).getInt("currency"), 1000);
 
   store().setInt("currency", kMax - 100);
   EXPECT_EQ(addCoins(store(), 500), kMax);
   EXPECT_EQ(addCoins(store(), 1), kMax);
   EXPECT_EQ(addCoins(store(), -3000), kMax - 3000);
+  ASSERT_TRUE(store().flush());
   EXPECT_EQ(KeyValueStore(dataDir_).getInt("currency"), kMax - 3000);
 }
 

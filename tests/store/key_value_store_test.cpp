@@ -94,7 +94,7 @@ TEST_F(KeyValueStoreTest, ProcessDeathKeepsOnlySavedWrites) {
   if (child == 0) {
     KeyValueStore store(dir.path());
     store.setInt("saved", 5);
-    if (!store.save()) _exit(3);
+    if (!store.save() || !store.flush()) _exit(3);
     store.setInt("unsaved", 6);
     store.setInt("saved", 7);
     _exit(0);

@@ -71,7 +71,8 @@ TEST_F(StoreJournalTest, StoreOnTheRollbackJournalOpensAndSwitches) {
     store.setInt("currency", 1400);
     store.deleteKey("name");
     ASSERT_TRUE(store.save());
-    // Seen from outside while the store is still open: the save is in the file already.
+    ASSERT_TRUE(store.flush());
+    // Seen from outside while the store is still open: the save is in the file once landed.
     EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'currency'"), "1400");
   }
   KeyValueStore reopened(dir.path());
@@ -132,17 +133,23 @@ TEST_F(StoreJournalTest, SaveOfSeveralKeysIsAllOrNothing) {
   store.setInt("a", 1);
   store.setInt("b", 1);
   ASSERT_TRUE(store.save());
+  ASSERT_TRUE(store.flush());
   exec(
       "CREATE TRIGGER planted BEFORE INSERT ON entries WHEN NEW.key = 'b' "
       "BEGIN SELECT RAISE(ABORT, 'planted fault'); END;");
   store.setInt("a", 2);
   store.setInt("b", 2);
-  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.save()) << "handed to the writer";
+  EXPECT_FALSE(store.flush());
+  EXPECT_TRUE(logContains("planted fault"));
+  EXPECT_TRUE(store.hasPendingChanges());
   EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'a'"), "1");
   EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'b'"), "1");
 
   exec("DROP TRIGGER planted");
   EXPECT_TRUE(store.save());
+  EXPECT_TRUE(store.flush());
+  EXPECT_FALSE(store.hasPendingChanges());
   EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'a'"), "2");
   EXPECT_EQ(query("SELECT value FROM entries WHERE key = 'b'"), "2");
 }

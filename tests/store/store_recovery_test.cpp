@@ -184,6 +184,7 @@ TEST_F(StoreRecoveryTest, RowsOfUnknownTypeAreSkipped) {
   EXPECT_TRUE(backups().empty());
   store.setFloat("far", 2);
   ASSERT_TRUE(store.save());
+  ASSERT_TRUE(store.flush());
   EXPECT_EQ(KeyValueStore(dir.path()).getFloat("far"), 2);
 }
 
@@ -193,6 +194,7 @@ TEST_F(StoreRecoveryTest, FailedSaveKeepsChangesForTheNextSave) {
   store.addSaveListener([&] { ++saves; });
   store.setInt("kept", 1);
   ASSERT_TRUE(store.save());
+  ASSERT_TRUE(store.flush());
   store.setInt("later", 2);
   store.deleteKey("kept");
   // Another program holding the file's write lock makes the save fail once the wait for it ends.
@@ -200,21 +202,27 @@ TEST_F(StoreRecoveryTest, FailedSaveKeepsChangesForTheNextSave) {
   ASSERT_EQ(sqlite3_open(storeFile().c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   clearLog();
-  EXPECT_FALSE(store.save());
+  EXPECT_TRUE(store.save()) << "handed to the writer";
+  EXPECT_EQ(saves, 2) << "listeners run as the save is handed over";
+  EXPECT_FALSE(store.flush());
   EXPECT_TRUE(logContains("Saving the key-value store"));
+  EXPECT_TRUE(logContains("2 changes kept for the next save"));
   EXPECT_TRUE(store.hasPendingChanges());
-  EXPECT_EQ(saves, 1);
 
   sqlite3_close_v2(holder);  // ends its transaction without a change
   {
-    KeyValueStore onDisk(dir.path());
+    KeyValueStore onDisk(dir.path(), KeyValueStore::Access::ReadOnly);
     EXPECT_EQ(onDisk.getInt("kept"), 1);
     EXPECT_FALSE(onDisk.hasKey("later"));
   }
+  // The next save writes the failed one's changes with its own.
+  store.setInt("next", 3);
   EXPECT_TRUE(store.save());
-  EXPECT_EQ(saves, 2);
+  EXPECT_TRUE(store.flush());
+  EXPECT_FALSE(store.hasPendingChanges());
   KeyValueStore reopened(dir.path());
   EXPECT_EQ(reopened.getInt("later"), 2);
+  EXPECT_EQ(reopened.getInt("next"), 3);
   EXPECT_FALSE(reopened.hasKey("kept"));
 }
 
@@ -225,8 +233,10 @@ TEST_F(StoreRecoveryTest, FolderThatCannotBeCreatedRetriesOnSave) {
   store.setInt("coins", 40);
   EXPECT_FALSE(store.save());
   EXPECT_EQ(store.getInt("coins"), 40);
+  EXPECT_FALSE(store.flush()) << "the refused save has not landed";
   std::filesystem::remove(blocker);
   EXPECT_TRUE(store.save());
+  EXPECT_TRUE(store.flush());
   EXPECT_EQ(KeyValueStore(blocker / "data").getInt("coins"), 40);
 }
 

@@ -331,6 +331,7 @@ void Engine::runFrame() {
   runDestruction();
   input_.endFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
+  if (store_) store_->reportFinishedSaves();
   g_current = previous ? previous : this;
 }
 
@@ -553,7 +554,9 @@ void Engine::quit() {
   for (auto& handle : live)
     if (Component* c = handle.get()) c->onApplicationQuit();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->applicationQuit();
+  // Nothing the game saved is lost at quit: the saves still on their way are waited for.
   store().save();
+  store().flush();
   g_current = previous;
 }
 

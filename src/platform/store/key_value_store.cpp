@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/data_files.h"
 #include "platform/store/data_folder_lock.h"
+#include "platform/store/save_writer.h"
 
 #include <date/date.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <fmt/ranges.h>
@@ -175,6 +177,11 @@ bool KeyValueStore::openReadOnly() {
 }
 
 KeyValueStore::~KeyValueStore() {
+  if (writer_) {
+    writer_->waitIdle();
+    reportFinishedSaves();
+    writer_.reset();
+  }
   closeDatabase();
 }
 
@@ -239,15 +246,23 @@ void KeyValueStore::set(std::string_view key, Value value) {
 }
 
 bool KeyValueStore::save() {
-  if (readOnly_) return false;  // said when the store opened
+  reportFinishedSaves();
+  if (readOnly_) {  // said when the store opened
+    refused_ = true;
+    return false;
+  }
+  // No save has been handed over while the file is not open, so the writer is not using it.
   if (db_ == nullptr && !openDatabase(false)) {
     logError("Saving the key-value store {} failed: the file is not open; {} changes kept",
              file_.string(), dirty_.size());
+    refused_ = true;
     return false;
   }
-  if (!writePending()) return false;
-  dirty_.clear();
-  clearAll_ = false;
+  if (!writer_)
+    writer_ =
+        std::make_unique<SaveWriter>([this](const SaveBatch& batch) { return commit(batch); });
+  writer_->hand(takePending());
+  refused_ = false;
   if (notifying_) return true;
   notifying_ = true;
   struct Reset {
@@ -263,38 +278,60 @@ bool KeyValueStore::save() {
   return true;
 }
 
+bool KeyValueStore::flush() {
+  if (writer_) writer_->waitIdle();
+  reportFinishedSaves();
+  return !refused_ && !(writer_ && writer_->holdsFailedChanges());
+}
+
+void KeyValueStore::reportFinishedSaves() {
+  if (!writer_) return;
+  for (const SaveWriter::Failure& failure : writer_->takeFailures())
+    logError("Saving the key-value store {} failed while {}; {} changes kept for the next save",
+             file_.string(), failure.what, failure.changesKept);
+}
+
+bool KeyValueStore::hasPendingChanges() const {
+  return clearAll_ || !dirty_.empty() || (writer_ && writer_->holdsFailedChanges());
+}
+
 void KeyValueStore::addSaveListener(std::function<void()> listener) {
   listeners_.push_back(std::move(listener));
 }
 
-bool KeyValueStore::writePending() {
-  std::optional<std::string> failure = applyPending();
-  if (!failure) return true;
-  logError("Saving the key-value store {} failed while {}; {} changes kept for the next save",
-           file_.string(), *failure, dirty_.size() + (clearAll_ ? 1 : 0));
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+SaveBatch KeyValueStore::takePending() {
+  SaveBatch batch;
+  batch.clearAll = std::exchange(clearAll_, false);
+  for (auto& key : dirty_) {
+    auto it = values_.find(key);
+    batch.changes.emplace(
+        key, it != values_.end() ? std::optional<Value>(it->second) : std::optional<Value>());
+  }
+  dirty_.clear();
+  return batch;
 }
 
-std::optional<std::string> KeyValueStore::applyPending() {
+std::optional<std::string> KeyValueStore::commit(const SaveBatch& batch) {
   auto failed = [this](const char* step) {
-    return fmt::format("{}: {}", step, sqlite3_errmsg(db_));
+    std::string what = fmt::format("{}: {}", step, sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return what;
   };
+  // A transaction left open by a commit cut short by an exception is not this save's.
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (run(saveStatements_.begin.get()) != SQLITE_DONE) return failed("starting the transaction");
-  if (clearAll_ && run(saveStatements_.clear.get()) != SQLITE_DONE)
+  if (batch.clearAll && run(saveStatements_.clear.get()) != SQLITE_DONE)
     return failed("clearing the entries");
-  for (const std::string& key : dirty_) {
-    auto it = values_.find(key);
-    sqlite3_stmt* statement =
-        it != values_.end() ? saveStatements_.upsert.get() : saveStatements_.remove.get();
+  for (const auto& [key, value] : batch.changes) {
+    sqlite3_stmt* statement = value ? saveStatements_.upsert.get() : saveStatements_.remove.get();
     bindText(statement, 1, key);
-    if (it != values_.end()) {
-      if (const int* i = std::get_if<int>(&it->second))
+    if (value) {
+      if (const int* i = std::get_if<int>(&*value))
         sqlite3_bind_int64(statement, 2, *i);
-      else if (const float* f = std::get_if<float>(&it->second))
+      else if (const float* f = std::get_if<float>(&*value))
         sqlite3_bind_double(statement, 2, static_cast<double>(*f));
       else
-        bindText(statement, 2, std::get<std::string>(it->second));
+        bindText(statement, 2, std::get<std::string>(*value));
     }
     const int rc = run(statement);
     sqlite3_clear_bindings(statement);  // the bound texts belong to this save
@@ -487,6 +524,7 @@ void KeyValueStore::useWriteAheadLog() {
 }
 
 int KeyValueStore::syncLevel() const {
+  if (writer_) writer_->waitIdle();
   if (db_ == nullptr) return -1;
   int rc = SQLITE_OK;
   Statement level = prepare(db_, "PRAGMA synchronous", rc);

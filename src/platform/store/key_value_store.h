@@ -11,12 +11,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/store/save_batch.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace sp {
 
 class DataFolderLock;
+class SaveWriter;
 
 struct SqliteStatementFinalizer {
   void operator()(sqlite3_stmt* statement) const;
@@ -26,10 +29,13 @@ using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
 // Integers, floats and texts under text keys. Every value lives in memory (all keys are loaded
 // when the store opens); writes and deletes change memory at once and reach the SQLite file only
-// on save(), all in one transaction. A key holds one type at a time.
-// The file is kept in write-ahead-log mode with full syncing (a file made in another journal
-// mode is switched when it opens): a finished save survives the process being killed and a
-// power cut at any moment, and a save cut short leaves the one before it whole.
+// through save(), all of one save in one transaction. A key holds one type at a time.
+// save() takes the pending changes as they stand and hands them to a writer thread, which
+// commits the saves one after another in the order they were made, so the frame never waits for
+// the disk; flush() waits for them. The file is kept in write-ahead-log mode with full syncing (a
+// file made in another journal mode is switched when it opens): a save that has landed survives
+// the process being killed and a power cut at any moment, and a save cut short leaves the one
+// before it whole.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "store.sqlite3";
@@ -43,7 +49,8 @@ class KeyValueStore {
   // Either is said once in the log.
   enum class Access { ReadWrite, ReadOnly };
   explicit KeyValueStore(std::filesystem::path dataDir, Access access = Access::ReadWrite);
-  // Never saves: unsaved writes are lost, as in a crash.
+  // Waits for the saves already made to land, but never saves: unsaved writes are lost, as in a
+  // crash.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -60,11 +67,20 @@ class KeyValueStore {
   void deleteKey(std::string_view key);
   void deleteAll();
 
-  // Writes every pending change in one transaction. On failure returns false, logs an error and
-  // keeps the pending changes for the next save.
+  // Hands every pending change to the writer, to be committed in one transaction after the saves
+  // before it; returns at once. False, with the changes kept, when the store cannot write (opened
+  // read-only, or the file cannot be opened). A commit that fails is logged on the frame thread
+  // (at the next frame, save or flush) and its changes are written by the next save.
   bool save();
-  bool hasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
-  // Run after each successful save (not again for a save made from inside a listener).
+  // Waits until every save made so far has been committed. True when each of them is on the
+  // disk; false when a save was refused or a commit failed and its changes still wait.
+  bool flush();
+  // Logs the commits that failed since the last look; the engine calls it once a frame.
+  void reportFinishedSaves();
+  // Changes not yet saved, or saved but waiting after a failed commit.
+  bool hasPendingChanges() const;
+  // Run after each save handed to the writer, on the caller's thread (not again for a save made
+  // from inside a listener).
   void addSaveListener(std::function<void()> listener);
 
   const std::filesystem::path& file() const { return file_; }
@@ -75,7 +91,7 @@ class KeyValueStore {
   // True when another running game holds the data folder: this store was opened read-only.
   bool inUseElsewhere() const { return inUseElsewhere_; }
 
-  using Value = std::variant<int, float, std::string>;
+  using Value = StoredValue;
   // Every key with its value as held now (saved or not), in key order.
   const std::map<std::string, Value, std::less<>>& entries() const { return values_; }
 
@@ -96,12 +112,15 @@ class KeyValueStore {
   bool holdsEntries();  // true also when that cannot be told
   bool moveAside(const std::string& problem);
   void closeDatabase();
-  bool writePending();
-  std::optional<std::string> applyPending();  // what failed, or nothing
+  SaveBatch takePending();
+  // Runs on the writer's thread: what failed, or nothing when the save is on the disk.
+  std::optional<std::string> commit(const SaveBatch& batch);
   void set(std::string_view key, Value value);
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
+  // Once a save has been handed over, the file, its statements and the log are the writer's
+  // alone; the frame thread touches them again only after waiting for the writer to go idle.
   sqlite3* db_ = nullptr;
   // Prepared once for each opened file and reused by every save.
   struct SaveStatements {
@@ -112,9 +131,11 @@ class KeyValueStore {
   bool clearAll_ = false;                     // deleteAll() since the last save
   std::vector<std::function<void()>> listeners_;
   bool notifying_ = false;
+  bool refused_ = false;  // a save was refused and no save has taken its changes since
   bool readOnly_ = false;
   bool inUseElsewhere_ = false;
   std::unique_ptr<DataFolderLock> lock_;  // held while the store may write the folder
+  std::unique_ptr<SaveWriter> writer_;    // started by the first save handed over
 };
 
 }  // namespace sp
