@@ -44,8 +44,10 @@ int valueOf(int key, long long n) {
   }
 }
 
-// Signals that the store opened: each game process opens it once, at the script's first write,
-// so the k-th line tells that k - 1 saves had finished.
+// Signals that the store opened: each game the script starts opens it once, at the script's first
+// write, so the k-th line tells that k - 1 saves had finished. A save is committed by the store's
+// writer thread after save() returns; the game's quit waits for it to land and the store is closed
+// before the next game opens it, so a save counted here is on the disk, not merely handed over.
 constexpr const char* kOpenedLine = "opened with";
 
 std::string saveLoop(long long first, long long count) {
