@@ -231,6 +231,8 @@ TEST_F(LifecycleTest, QuitRunsNotificationsThenQuittingMomentsThenSavesTheStore)
   engine().store().setInt("k", 7);
   engine().quit();
   EXPECT_THAT(journal(), ElementsAre("p created", "p enabled", "quitting", "p quit"));
+  // Quitting waits for the save to land: it is on the disk while the game is still open.
+  EXPECT_EQ(KeyValueStore(dataDir_, KeyValueStore::Access::ReadOnly).getInt("k"), 7);
   engine_.reset();
   KeyValueStore reopened(dataDir_);
   EXPECT_EQ(reopened.getInt("k"), 7);
