@@ -10,6 +10,8 @@ namespace sp {
 // first and skips every node that starts beyond the nearest hit found so far. It finds what
 // btCollisionWorld::rayTest finds, with the same narrow-phase tests, but in a crowded world a
 // ray stops looking once it has hit something instead of testing everything along its length.
+// Objects the narrow phase would report nothing for (the ray starts well inside them, or they
+// have no shape) are passed over without running it.
 void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback);
 // The same over one tree whose leaves hold broadphase proxies.
