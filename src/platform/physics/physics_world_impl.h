@@ -277,10 +277,17 @@ struct PhysicsWorld::Impl {
 
   // ---- trigger volumes
 
+  // What a volume's new test can take from its last one.
+  struct Retest {
+    bool all = true;          // the volume itself changed: every candidate is tested again
+    std::uint64_t since = 0;  // the motion count of the last test
+    std::vector<const btCollisionObject*> before;  // the candidates then
+  };
   // The solid colliders overlapping a volume now (never parts of the volume's own body or object).
-  void overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found);
-  // Whether the volume, its candidates or their poses changed since its last test.
-  bool needsTest(ColliderRec& volume);
+  void overlapsOf(ColliderRec& volume, const Retest& retest, std::vector<ColliderRec*>& found);
+  // Whether the volume, its candidates or their poses changed since its last test, and if so
+  // what the new test can take from the last one.
+  bool needsTest(ColliderRec& volume, Retest& retest);
   // Takes out every pair the collider is in, collecting those that end as leaves.
   void dropPairsOf(const Collider& collider, std::vector<Event>* exits);
   // nullptr when the pair is there already.
