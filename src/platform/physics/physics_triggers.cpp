@@ -162,7 +162,7 @@ bool PhysicsWorld::Impl::needsTest(ColliderRec& volume, Retest& retest) {
   if (!changed) return false;
   retest.all = volume.retest || volume.movedAt > volume.testedAt;
   retest.since = volume.testedAt;
-  retest.before.swap(volume.candidates);
+  retest.before.assign(volume.candidates.begin(), volume.candidates.end());
   volume.candidates.clear();
   for (int i = 0; i < count; ++i) volume.candidates.push_back(ghost->getOverlappingObject(i));
   volume.retest = false;
@@ -241,8 +241,8 @@ void PhysicsWorld::reportTriggers() {
     if (rec->volume && rec->object) continue;  // a volume again, tested below
     for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
   }
-  std::vector<Impl::ColliderRec*> found;
-  Impl::Retest retest;
+  std::vector<Impl::ColliderRec*>& found = w.found;
+  Impl::Retest& retest = w.retestScratch;
   // Overlaps change only when something moved, came or went (each of which counts as motion).
   const bool anyMotion = w.motion != w.motionAtLastTest;
   w.motionAtLastTest = w.motion;

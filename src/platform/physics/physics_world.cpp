@@ -195,7 +195,7 @@ void PhysicsWorld::physicsStep(float step) {
     rb.transform().setPosition(toGlm(pose.getOrigin()));
     rb.transform().setRotation(toGlm(pose.getRotation()));
     const btTransform before = rec->written;
-    rec->written = poseOf(rb.transform());
+    rec->written = Impl::withPose(*rec).pose;
     if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
