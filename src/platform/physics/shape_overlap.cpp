@@ -26,20 +26,30 @@ bool sphereBox(btScalar radius, const btVector3& centre, const btVector3& half,
   return (local - nearest).length2() <= radius * radius;
 }
 
+// Relative room that keeps the quick answers below clear of rounding and of the slack.
+constexpr btScalar kClearly = 1e-4f;
+
 // Separating-axis test of two oriented boxes: the three face normals of each, then the nine
-// edge-by-edge axes.
+// edge-by-edge axes. Boxes whose inner spheres overlap, or whose centres lie apart along one of
+// A's axes by more than A's reach there and B's outer radius, are answered without the axes.
 bool boxBox(const btVector3& ha, const btTransform& a, const btVector3& hb, const btTransform& b) {
   const btMatrix3x3& ra = a.getBasis();
   const btMatrix3x3& rb = b.getBasis();
-  // r[i][j]: axis i of A against axis j of B; t: B's centre in A's frame.
+  const btVector3 d = b.getOrigin() - a.getOrigin();
+  // t: B's centre in A's frame.
+  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+  const btScalar outerB = hb.length() * (1 + kClearly);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(t[i]) > ha[i] + outerB) return false;
+  const btScalar inner = ha[ha.minAxis()] + hb[hb.minAxis()];
+  if (d.length2() < inner * inner * (1 - kClearly)) return true;
+  // r[i][j]: axis i of A against axis j of B.
   btScalar r[3][3], absR[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
       absR[i][j] = std::abs(r[i][j]) + kParallelSlack;
     }
-  const btVector3 d = b.getOrigin() - a.getOrigin();
-  const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
   for (int i = 0; i < 3; ++i) {
     const btScalar reach = ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2];
     if (std::abs(t[i]) > reach) return false;
