@@ -4,6 +4,8 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include "platform/physics/volume_pair_cache.h"
+
 namespace sp {
 
 // A closest-hit ray cast over the broadphase's trees that visits the nearer child of each node
@@ -14,6 +16,9 @@ namespace sp {
 // have no shape) are passed over without running it.
 void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback);
+// The same over the broadphase's trees and its tree of trigger volumes.
+void castNearestRay(const VolumeAwareBroadphase& broadphase, const btVector3& from,
+                    const btVector3& to, btCollisionWorld::RayResultCallback& callback);
 // The same over one tree whose leaves hold broadphase proxies.
 void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback);
