@@ -97,11 +97,18 @@ namespace {
 
 // Tree bounds grow by this much when a volume moves out of them, as the broadphase's own do.
 constexpr btScalar kVolumeMargin = 0.05f;
+// Balancing splits the volumes down to groups this small (pairing them up is quadratic).
+constexpr int kSplitDownTo = 8;
 
 }  // namespace
 
-void VolumeAwareBroadphase::pairWith(const btDbvt& tree, btDbvtProxy* proxy) {
+void VolumeAwareBroadphase::pairWith(btDbvt& tree, btDbvtProxy* proxy) {
   if (!tree.m_root) return;
+  // Volumes come in bursts, as a scene loads: the tree is balanced again once they are in.
+  if (&tree == &volumes_ && volumesToBalance_) {
+    volumes_.optimizeTopDown(kSplitDownTo);
+    volumesToBalance_ = false;
+  }
   const btDbvtVolume bounds = proxy->leaf->volume;
   stack_.clear();
   stack_.push_back(tree.m_root);
@@ -131,6 +138,7 @@ btBroadphaseProxy* VolumeAwareBroadphase::createProxy(const btVector3& low, cons
     proxy->m_uniqueId = ++m_gid;  // ids as if it were one of the broadphase's own
     proxy->stage = STAGECOUNT;
     proxy->leaf = volumes_.insert(btDbvtVolume::FromMM(low, high), proxy);
+    volumesToBalance_ = true;
     pairWith(m_sets[1], proxy);
     pairWith(m_sets[0], proxy);
     return proxy;

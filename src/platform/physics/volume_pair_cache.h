@@ -72,11 +72,12 @@ class VolumeAwareBroadphase : public btDbvtBroadphase {
 
  private:
   // Pairs `proxy` (its leaf bounds as they are now) with whatever meets them in `tree`.
-  void pairWith(const btDbvt& tree, btDbvtProxy* proxy);
+  void pairWith(btDbvt& tree, btDbvtProxy* proxy);
 
   VolumePairCache& cache_;
   btDbvt solids_;
   btDbvt volumes_;
+  bool volumesToBalance_ = false;         // volumes came in since the tree was last balanced
   std::vector<const btDbvtNode*> stack_;  // for walking the trees, kept from walk to walk
   std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> solidLeaves_;
 };
