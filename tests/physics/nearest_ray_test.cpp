@@ -86,8 +86,8 @@ class Crowd {
 };
 
 // Rays from everywhere, inside and outside the crowd, short and long: the nearest-first walk
-// finds the same nearest hit as the world's own ray test. With `solidsOnly` the walk goes over the
-// tree of solid bounds alone and the world's test refuses volumes. Returns the rays that hit.
+// finds the same nearest hit as the world's own ray test. With `solidsOnly` the world's test
+// refuses volumes (the broadphase's own trees hold solids alone). Returns the rays that hit.
 int expectSameNearestHits(Crowd& crowd, unsigned seed, bool solidsOnly) {
   std::mt19937 random(seed * 7919u);
   std::uniform_real_distribution<float> place(-30, 30), length(0.5f, 80);
@@ -100,10 +100,7 @@ int expectSameNearestHits(Crowd& crowd, unsigned seed, bool solidsOnly) {
     btCollisionWorld::ClosestRayResultCallback theirs(from, to), ours(from, to);
     if (solidsOnly) theirs.m_collisionFilterMask = ~kVolumeGroup;
     crowd.world().rayTest(from, to, theirs);
-    if (solidsOnly)
-      castNearestRay(crowd.broadphase().solids(), from, to, ours);
-    else
-      castNearestRay(crowd.broadphase(), from, to, ours);
+    castNearestRay(crowd.broadphase(), from, to, ours);
     EXPECT_EQ(ours.hasHit(), theirs.hasHit()) << "seed " << seed << " ray " << i;
     if (!theirs.hasHit() || !ours.hasHit()) continue;
     ++hits;
@@ -121,7 +118,7 @@ TEST(NearestRayTest, FindsTheSameNearestHitAsTheWorldsRayTest) {
 }
 
 // With volumes in the crowd and some of it moved, removed and put back.
-TEST(NearestRayTest, TheSolidTreeFindsWhatARayThroughVolumesFinds) {
+TEST(NearestRayTest, ARayAmongVolumesFindsWhatARayThroughThemFinds) {
   for (unsigned seed : {4u, 5u, 6u}) {
     Crowd crowd(seed, true);
     EXPECT_GT(expectSameNearestHits(crowd, seed, true), 150) << "the rays should meet the crowd";

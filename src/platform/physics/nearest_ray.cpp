@@ -98,16 +98,12 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
   castNearestRay({broadphase.m_sets[1].m_root, broadphase.m_sets[0].m_root}, from, to, callback);
 }
 
-void castNearestRay(const VolumeAwareBroadphase& broadphase, const btVector3& from,
-                    const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+void castNearestRayThroughVolumes(const VolumeAwareBroadphase& broadphase, const btVector3& from,
+                                  const btVector3& to,
+                                  btCollisionWorld::RayResultCallback& callback) {
   castNearestRay(
       {broadphase.volumes().m_root, broadphase.m_sets[1].m_root, broadphase.m_sets[0].m_root}, from,
       to, callback);
-}
-
-void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& callback) {
-  castNearestRay({tree.m_root}, from, to, callback);
 }
 
 namespace {

@@ -13,14 +13,13 @@ namespace sp {
 // btCollisionWorld::rayTest finds, with the same narrow-phase tests, but in a crowded world a
 // ray stops looking once it has hit something instead of testing everything along its length.
 // Objects the narrow phase would report nothing for (the ray starts well inside them, or they
-// have no shape) are passed over without running it.
+// have no shape) are passed over without running it. Over a VolumeAwareBroadphase this meets
+// solids alone.
 void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                     btCollisionWorld::RayResultCallback& callback);
-// The same over the broadphase's trees and its tree of trigger volumes.
-void castNearestRay(const VolumeAwareBroadphase& broadphase, const btVector3& from,
-                    const btVector3& to, btCollisionWorld::RayResultCallback& callback);
-// The same over one tree whose leaves hold broadphase proxies.
-void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& callback);
+// The same over the solids and the trigger volumes.
+void castNearestRayThroughVolumes(const VolumeAwareBroadphase& broadphase, const btVector3& from,
+                                  const btVector3& to,
+                                  btCollisionWorld::RayResultCallback& callback);
 
 }  // namespace sp

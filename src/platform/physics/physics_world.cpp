@@ -276,9 +276,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   if (triggers == TriggerQuery::Collide)
-    castNearestRay(impl_->broadphase, from, to, closest);
+    castNearestRayThroughVolumes(impl_->broadphase, from, to, closest);
   else
-    castNearestRay(impl_->broadphase.solids(), from, to, closest);
+    castNearestRay(impl_->broadphase, from, to, closest);
   if (!closest.hit) return std::nullopt;
 
   RayHit hit;

@@ -145,9 +145,7 @@ btBroadphaseProxy* VolumeAwareBroadphase::createProxy(const btVector3& low, cons
   }
   btBroadphaseProxy* proxy =
       btDbvtBroadphase::createProxy(low, high, shapeType, user, group, mask, dispatcher);
-  auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
-  solidLeaves_[proxy] = solids_.insert(dbvtProxy->leaf->volume, proxy);
-  pairWith(volumes_, dbvtProxy);
+  pairWith(volumes_, static_cast<btDbvtProxy*>(proxy));
   return proxy;
 }
 
@@ -159,10 +157,6 @@ void VolumeAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher*
     m_needcleanup = true;  // as when the broadphase lets go of a proxy of its own
     delete dbvtProxy;
     return;
-  }
-  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
-    solids_.remove(it->second);
-    solidLeaves_.erase(it);
   }
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -185,14 +179,10 @@ void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& l
   const btVector3 lowBefore = dbvtProxy->leaf->volume.Mins();
   const btVector3 highBefore = dbvtProxy->leaf->volume.Maxs();
   btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
-  // Pairs can part, and solid bounds move, only where a tree bound changed.
+  // Pairs can part, and come, only where a tree bound changed.
   const btDbvtVolume& now = dbvtProxy->leaf->volume;
   if (now.Mins() == lowBefore && now.Maxs() == highBefore) return;
   cache_.dropParted(dbvtProxy, dispatcher);
-  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
-    btDbvtVolume bounds = now;
-    solids_.update(it->second, bounds);
-  }
   pairWith(volumes_, dbvtProxy);
 }
 

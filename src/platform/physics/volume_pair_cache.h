@@ -46,11 +46,10 @@ class VolumePairCache : public btHashedOverlappingPairCache {
 };
 
 // The dynamic-tree broadphase with trigger volumes kept out of its own trees: they sit in a tree
-// of their own, so that a solid that moves walks past solids alone, and the volume pairs are found
-// here, from either side, whenever a proxy's tree bounds change. The pair cache hears when bounds
-// part, so that volume pairs whose bounds parted go at once (the broadphase's own clean-up only
-// sees solid pairs). It also keeps the bounds of every solid proxy in a tree of their own, for
-// rays that pass through volumes: in a crowd most of what such a ray would walk past are volumes.
+// of their own, so that a solid that moves (or a ray that passes through volumes) walks past solids
+// alone, and the volume pairs are found here, from either side, whenever a proxy's tree bounds
+// change. The pair cache hears when bounds part, so that volume pairs whose bounds parted go at
+// once (the broadphase's own clean-up only sees solid pairs).
 class VolumeAwareBroadphase : public btDbvtBroadphase {
  public:
   explicit VolumeAwareBroadphase(VolumePairCache& cache)
@@ -65,9 +64,7 @@ class VolumeAwareBroadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
                btDispatcher* dispatcher) override;
 
-  // The solid proxies, each with the bounds it has in the broadphase's own trees.
-  const btDbvt& solids() const { return solids_; }
-  // The volume proxies, each with its tree bounds.
+  // The volume proxies, each with its tree bounds (the broadphase's own trees hold the solids).
   const btDbvt& volumes() const { return volumes_; }
 
  private:
@@ -75,11 +72,9 @@ class VolumeAwareBroadphase : public btDbvtBroadphase {
   void pairWith(btDbvt& tree, btDbvtProxy* proxy);
 
   VolumePairCache& cache_;
-  btDbvt solids_;
   btDbvt volumes_;
   bool volumesToBalance_ = false;         // volumes came in since the tree was last balanced
   std::vector<const btDbvtNode*> stack_;  // for walking the trees, kept from walk to walk
-  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> solidLeaves_;
 };
 
 }  // namespace sp
