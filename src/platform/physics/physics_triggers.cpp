@@ -228,7 +228,10 @@ void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
   const std::uint64_t step = ++w.steps;
-  std::vector<Impl::Event> enters, exits;
+  // The event lists reuse the last step's room (taken out, so that a callback cannot meet them).
+  std::vector<Impl::Event> enters = std::move(w.eventRoom[0]), exits = std::move(w.eventRoom[1]);
+  enters.clear();
+  exits.clear();
   auto leave = [&](Impl::ColliderRec& volume, Impl::ColliderRec& other) {
     auto it = w.pairs.find({volume.serial, other.serial});
     if (it == w.pairs.end() || it->second.forced) return;
@@ -269,7 +272,8 @@ void PhysicsWorld::reportTriggers() {
   auto byKey = [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; };
   std::sort(enters.begin(), enters.end(), byKey);
   std::sort(exits.begin(), exits.end(), byKey);
-  std::vector<Impl::Event> stays;
+  std::vector<Impl::Event> stays = std::move(w.eventRoom[2]);
+  stays.clear();
   for (const auto& [key, pair] : w.staysToDeliver(step))
     stays.push_back({Contact::Stay, key, pair->volume, pair->other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
@@ -278,6 +282,11 @@ void PhysicsWorld::reportTriggers() {
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
   for (const auto& e : stays)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
+  // Emptied, so that no handle outlives the step.
+  for (auto* list : {&enters, &exits, &stays}) list->clear();
+  w.eventRoom[0] = std::move(enters);
+  w.eventRoom[1] = std::move(exits);
+  w.eventRoom[2] = std::move(stays);
 }
 
 void PhysicsWorld::deliver(const Handle<Component>& volumeHandle,

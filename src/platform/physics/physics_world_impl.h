@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
   // Scratch space of the trigger pass, kept from step to step.
   std::vector<ColliderRec*> found;
   Retest retestScratch;
+  std::vector<Event> eventRoom[3];  // enters, exits and stays
   // The pairs whose stays someone hears, and the counts they were listed at.
   std::vector<std::pair<PairKey, Pair*>> stays;
   struct {
