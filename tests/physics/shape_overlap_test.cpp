@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <functional>
+#include <memory>
 
 #include "platform/physics/shape_overlap.h"
 
@@ -39,6 +44,42 @@ TEST(ShapeOverlapTest, BoxesMeetExactlyWhereTheirShapesDo) {
     const btTransform poseB(btQuaternion(btVector3(0, 1, 0), c.turnB), c.at);
     EXPECT_EQ(shapesOverlap(a, poseA, b, poseB), c.overlap) << c.name;
     EXPECT_EQ(shapesOverlap(b, poseB, a, poseA), c.overlap) << c.name << ", the other way round";
+  }
+}
+
+// Capsules against boxes and spheres, near the edge of touching: side on, end on, lying down and
+// above a box's corner, so that the quick answers and the full test both have their say.
+TEST(ShapeOverlapTest, CapsulesMeetExactlyWhereTheirShapesDo) {
+  using Make = std::function<std::unique_ptr<btCollisionShape>()>;
+  const Make box = [] { return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)); };
+  const Make sphere = [] { return std::make_unique<btSphereShape>(0.5f); };
+  // Upright: 2 tall, 0.5 round; lying: along x, 2.5 long, 0.25 round.
+  const Make upright = [] { return std::make_unique<btCapsuleShape>(0.5f, 1); };
+  const Make lying = [] { return std::make_unique<btCapsuleShapeX>(0.25f, 2); };
+  struct Case {
+    const char* name;
+    Make a, b;
+    btVector3 at;  // B's centre, A at the origin
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"capsule foot in a box", box, upright, {0, 1.4f, 0}, true},
+      {"capsule foot above a box", box, upright, {0, 1.6f, 0}, false},
+      {"capsule through a box", box, upright, {0, 0.5f, 0}, true},
+      {"lying capsule's end in a box", box, lying, {1.6f, 0, 0}, true},
+      {"lying capsule's end short of a box", box, lying, {1.8f, 0, 0}, false},
+      {"lying capsule over a box's edge", box, lying, {1, 0.8f, 0}, false},
+      {"sphere at a capsule's side", sphere, upright, {0.9f, 0.5f, 0}, true},
+      {"sphere beside a capsule", sphere, upright, {1.1f, 0.5f, 0}, false},
+      {"sphere at a capsule's end", upright, sphere, {0, 1.45f, 0}, true},
+      {"sphere above a capsule's end", upright, sphere, {0, 1.55f, 0}, false},
+  };
+  for (const auto& c : cases) {
+    const auto a = c.a(), b = c.b();
+    const btTransform poseA = btTransform::getIdentity();
+    const btTransform poseB(btQuaternion::getIdentity(), c.at);
+    EXPECT_EQ(shapesOverlap(*a, poseA, *b, poseB), c.overlap) << c.name;
+    EXPECT_EQ(shapesOverlap(*b, poseB, *a, poseA), c.overlap) << c.name << ", the other way round";
   }
 }
 

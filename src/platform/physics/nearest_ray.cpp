@@ -1,16 +1,13 @@
 #include "platform/physics/nearest_ray.h"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+#include "platform/physics/shape_overlap.h"
 
 namespace sp {
 namespace {
@@ -33,43 +30,6 @@ struct Ray {
   }
 };
 
-// How far inside a shape a point must lie to count as inside: rounding in the narrow phase grows
-// with the distance from the world's origin.
-btScalar insideDepth(const btVector3& point) {
-  const btScalar reach = std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
-  return btScalar(1e-3) + reach * btScalar(1e-5);
-}
-
-// Whether `point` lies at least `depth` inside the convex shape at `pose`. False for every shape
-// it cannot tell about.
-bool deepInside(const btCollisionShape& shape, const btTransform& pose, const btVector3& point,
-                btScalar depth) {
-  const btVector3 local = pose.invXform(point);
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-      for (int i = 0; i < 3; ++i)
-        if (!(std::abs(local[i]) < half[i] - depth)) return false;
-      return true;
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const btScalar inner = static_cast<const btSphereShape&>(shape).getRadius() - depth;
-      return inner > 0 && local.length2() < inner * inner;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-      const int axis = capsule.getUpAxis();
-      const btScalar inner = capsule.getRadius() - depth;
-      btVector3 offset = local;
-      const btScalar half = capsule.getHalfHeight();
-      offset[axis] -= std::clamp(local[axis], -half, half);
-      return inner > 0 && offset.length2() < inner * inner;
-    }
-    default:
-      return false;
-  }
-}
-
 // Whether the narrow phase can have nothing to report for a ray from `from`: a shape with nothing
 // to hit, or one the ray starts well inside of (a ray cast from inside a convex shape does not
 // meet it). A compound counts when that holds for every part.
@@ -79,10 +39,11 @@ bool reportsNothing(const btCollisionObject& object, const btVector3& from) {
   const int type = shape.getShapeType();
   if (type == EMPTY_SHAPE_PROXYTYPE) return true;
   const btScalar depth = insideDepth(from);
-  if (type != COMPOUND_SHAPE_PROXYTYPE) return deepInside(shape, pose, from, depth);
+  if (type != COMPOUND_SHAPE_PROXYTYPE) return pointDeepInside(shape, pose, from, depth);
   const auto& compound = static_cast<const btCompoundShape&>(shape);
   for (int i = 0; i < compound.getNumChildShapes(); ++i)
-    if (!deepInside(*compound.getChildShape(i), pose * compound.getChildTransform(i), from, depth))
+    if (!pointDeepInside(*compound.getChildShape(i), pose * compound.getChildTransform(i), from,
+                         depth))
       return false;
   return true;
 }

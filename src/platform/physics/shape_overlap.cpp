@@ -4,6 +4,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,34 @@ struct Deepest : btDiscreteCollisionDetectorInterface::Result {
   }
 };
 
+// How far `shape` at `pose` reaches along the unit world direction `along`, from its origin.
+btScalar reach(const btConvexShape& shape, const btTransform& pose, const btVector3& along) {
+  const btVector3 local = shape.localGetSupportingVertex(along * pose.getBasis());
+  return (pose.getBasis() * local).dot(along);
+}
+
+// Whether the two shapes lie plainly apart along the line between their origins or, for a box,
+// along one of its face normals: room to spare beyond what either reaches there.
+bool plainlyApart(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                  const btTransform& poseB) {
+  const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
+  const btScalar distance = d.length();
+  const btScalar room = insideDepth(poseA.getOrigin()) + distance * btScalar(1e-3);
+  auto apartAlong = [&](const btVector3& n) {
+    const btScalar gap = d.dot(n);
+    return gap - reach(a, poseA, n) - reach(b, poseB, -n) > room ||
+           -gap - reach(a, poseA, -n) - reach(b, poseB, n) > room;
+  };
+  if (distance > room && apartAlong(d / distance)) return true;
+  for (const auto* side : {&poseA, &poseB}) {
+    const btConvexShape& shape = side == &poseA ? a : b;
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) continue;
+    for (int i = 0; i < 3; ++i)
+      if (apartAlong(side->getBasis().getColumn(i))) return true;
+  }
+  return false;
+}
+
 bool convexConvex(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                   const btTransform& poseB) {
   btVoronoiSimplexSolver simplex;
@@ -113,8 +143,47 @@ bool shapesOverlap(const btCollisionShape& a, const btTransform& poseA, const bt
     return sphereBox(static_cast<const btSphereShape&>(b).getRadius(), poseB.getOrigin(),
                      static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), poseA);
   if (!a.isConvex() || !b.isConvex()) return false;  // an empty shape touches nothing
-  return convexConvex(static_cast<const btConvexShape&>(a), poseA,
-                      static_cast<const btConvexShape&>(b), poseB);
+  const auto& ca = static_cast<const btConvexShape&>(a);
+  const auto& cb = static_cast<const btConvexShape&>(b);
+  // One's origin plainly inside the other: they overlap.
+  if (pointDeepInside(a, poseA, poseB.getOrigin(), insideDepth(poseB.getOrigin())) ||
+      pointDeepInside(b, poseB, poseA.getOrigin(), insideDepth(poseA.getOrigin())))
+    return true;
+  if (plainlyApart(ca, poseA, cb, poseB)) return false;
+  return convexConvex(ca, poseA, cb, poseB);
+}
+
+btScalar insideDepth(const btVector3& point) {
+  const btScalar reach = std::max({std::abs(point.x()), std::abs(point.y()), std::abs(point.z())});
+  return btScalar(1e-3) + reach * btScalar(1e-5);
+}
+
+bool pointDeepInside(const btCollisionShape& shape, const btTransform& pose, const btVector3& point,
+                     btScalar depth) {
+  const btVector3 local = pose.invXform(point);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      for (int i = 0; i < 3; ++i)
+        if (!(std::abs(local[i]) < half[i] - depth)) return false;
+      return true;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar inner = static_cast<const btSphereShape&>(shape).getRadius() - depth;
+      return inner > 0 && local.length2() < inner * inner;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      const int axis = capsule.getUpAxis();
+      const btScalar inner = capsule.getRadius() - depth;
+      btVector3 offset = local;
+      const btScalar half = capsule.getHalfHeight();
+      offset[axis] -= std::clamp(local[axis], -half, half);
+      return inner > 0 && offset.length2() < inner * inner;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace sp
