@@ -131,5 +131,37 @@ TEST_F(TriggerVolumeTest, ScriptedLeaveOfAnOverlapEntersAgainAndAVolumeTurnedSol
   EXPECT_FALSE(physics().inContact(*volume, *crate.getComponent<BoxCollider>()));
 }
 
+// A volume tests again only what changed since its last test: within the bounds of a turned box,
+// a crate resting inside stays in while another passes in and out, and leaves once its own
+// collider is shifted out.
+TEST_F(TriggerVolumeTest, ARestingCrateStaysWhileAnotherPassesAndLeavesWhenItsColliderMoves) {
+  VolumeListener& listener = zone(glm::vec3(4));
+  listener.transform().setEulerAngles({0, 45, 0});
+  auto* volume = listener.gameObject().getComponent<BoxCollider>();
+  GameObject& resting = engine().createObject("Resting");
+  auto* restingBox = resting.addComponent<BoxCollider>();
+  const glm::vec3 boundsOnly{2.6f, 0, 2.6f}, corner{3.2f, 0, 0};
+  GameObject& passing = engine().createObject("Passing");
+  passing.transform().setPosition(boundsOnly);
+  passing.addComponent<RigidBody>()->isKinematic = true;
+  passing.addComponent<BoxCollider>();
+  engine().runFrame();
+  ASSERT_EQ(listener.enters, 1);
+
+  passing.transform().setPosition(corner);
+  engine().runFrame();
+  EXPECT_EQ(listener.enters, 2);
+  passing.transform().setPosition(boundsOnly);
+  engine().runFrame();
+  EXPECT_EQ(listener.exits, 1);
+  EXPECT_TRUE(physics().inContact(*volume, *restingBox));
+
+  restingBox->center = boundsOnly;
+  restingBox->refresh();
+  engine().runFrame();
+  EXPECT_EQ(listener.exits, 2);
+  EXPECT_FALSE(physics().inContact(*volume, *restingBox));
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -1,10 +1,13 @@
 #include "platform/physics/nearest_ray.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <initializer_list>
 #include <utility>
 #include <vector>
+
+#include "platform/physics/shape_overlap.h"
 
 namespace sp {
 namespace {
@@ -27,6 +30,24 @@ struct Ray {
   }
 };
 
+// Whether the narrow phase can have nothing to report for a ray from `from`: a shape with nothing
+// to hit, or one the ray starts well inside of (a ray cast from inside a convex shape does not
+// meet it). A compound counts when that holds for every part.
+bool reportsNothing(const btCollisionObject& object, const btVector3& from) {
+  const btCollisionShape& shape = *object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  const int type = shape.getShapeType();
+  if (type == EMPTY_SHAPE_PROXYTYPE) return true;
+  const btScalar depth = insideDepth(from);
+  if (type != COMPOUND_SHAPE_PROXYTYPE) return pointDeepInside(shape, pose, from, depth);
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!pointDeepInside(*compound.getChildShape(i), pose * compound.getChildTransform(i), from,
+                         depth))
+      return false;
+  return true;
+}
+
 // The trees' roots, in the order their subtrees go on the stack.
 void castNearestRay(std::initializer_list<const btDbvtNode*> roots, const btVector3& from,
                     const btVector3& to, btCollisionWorld::RayResultCallback& callback);
@@ -38,9 +59,12 @@ void castNearestRay(const btDbvtBroadphase& broadphase, const btVector3& from, c
   castNearestRay({broadphase.m_sets[1].m_root, broadphase.m_sets[0].m_root}, from, to, callback);
 }
 
-void castNearestRay(const btDbvt& tree, const btVector3& from, const btVector3& to,
-                    btCollisionWorld::RayResultCallback& callback) {
-  castNearestRay({tree.m_root}, from, to, callback);
+void castNearestRayThroughVolumes(const VolumeAwareBroadphase& broadphase, const btVector3& from,
+                                  const btVector3& to,
+                                  btCollisionWorld::RayResultCallback& callback) {
+  castNearestRay(
+      {broadphase.volumes().m_root, broadphase.m_sets[1].m_root, broadphase.m_sets[0].m_root}, from,
+      to, callback);
 }
 
 namespace {
@@ -98,6 +122,7 @@ void castNearestRay(std::initializer_list<const btDbvtNode*> roots, const btVect
     auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
     if (!callback.needsCollision(proxy)) continue;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (reportsNothing(*object, from)) continue;
     btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                     object->getWorldTransform(), callback);
     if (callback.m_closestHitFraction == 0) return;

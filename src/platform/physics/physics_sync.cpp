@@ -236,8 +236,24 @@ btTransform PhysicsWorld::Impl::colliderPose(const Collider& c) {
   return btTransform(toBt(glm::normalize(t.rotation())), toBt(t.transformPoint(c.center)));
 }
 
-btTransform PhysicsWorld::Impl::partPose(const ColliderRec& rec, const BodyRec& body) const {
-  return poseOf(body.rigidBody->transform()).inverse() * colliderPose(*rec.collider);
+const PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::withPose(BodyRec& body) {
+  const Transform& t = body.rigidBody->transform();
+  if (body.poseAt != t.changeCount()) {
+    body.pose = poseOf(t);
+    body.inversePose = body.pose.inverse();
+    body.poseAt = t.changeCount();
+  }
+  return body;
+}
+
+btTransform PhysicsWorld::Impl::partPose(const ColliderRec& rec, BodyRec& body) {
+  const BodyRec& posed = withPose(body);
+  const Collider& c = *rec.collider;
+  // On the body's own object the collider turns as the body does.
+  if (&c.gameObject() == &body.rigidBody->gameObject())
+    return posed.inversePose *
+           btTransform(posed.pose.getBasis(), toBt(c.transform().transformPoint(c.center)));
+  return posed.inversePose * colliderPose(c);
 }
 
 void PhysicsWorld::Impl::syncChanged() {
@@ -299,7 +315,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
 }
 
 void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
-  const btTransform pose = poseOf(rec.rigidBody->transform());
+  const btTransform& pose = withPose(rec).pose;
   btRigidBody& body = *rec.body;
   if (rec.kinematic) {
     // The previous pose stays the interpolation pose, so the body moves (and pushes) smoothly.

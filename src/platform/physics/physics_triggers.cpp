@@ -100,29 +100,50 @@ PhysicsWorld::Impl::staysToDeliver(std::uint64_t step) {
   return stays;
 }
 
-void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found) {
+void PhysicsWorld::Impl::overlapsOf(ColliderRec& volume, const Retest& retest,
+                                    std::vector<ColliderRec*>& found) {
   found.clear();
   auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
   const btTransform& pose = ghost->getWorldTransform();
   const GameObject* own = &volume.collider->gameObject();
+  auto add = [&found](ColliderRec* other) {
+    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+  };
   auto consider = [&](ColliderRec* other, const btTransform& otherPose) {
     if (other->volume || &other->collider->gameObject() == own) return;
-    if (!shapesOverlap(*volume.shape, pose, *other->shape, otherPose)) return;
-    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    if (shapesOverlap(*volume.shape, pose, *other->shape, otherPose)) add(other);
+  };
+  // A candidate that stood still since the last test, beside a volume that did too, overlaps
+  // exactly as it did then.
+  auto unchanged = [&](const btCollisionObject* object, std::uint64_t movedAt) {
+    return !retest.all && movedAt <= retest.since &&
+           std::find(retest.before.begin(), retest.before.end(), object) != retest.before.end();
+  };
+  auto wasInside = [&volume](ColliderRec* other) {
+    return std::find(volume.inside.begin(), volume.inside.end(), other) != volume.inside.end();
   };
   for (const btCollisionObject* object : volume.candidates) {
     if (object->getUserIndex() == kObjectIsBody) {
       auto* body = static_cast<BodyRec*>(object->getUserPointer());
       if (body == volume.ownerBody) continue;
+      if (unchanged(object, body->movedAt)) {
+        for (ColliderRec* part : body->parts)
+          if (wasInside(part)) add(part);
+        continue;
+      }
       const btTransform& bodyPose = object->getWorldTransform();
       for (ColliderRec* part : body->parts) consider(part, bodyPose * part->childPose);
     } else if (object->getUserIndex() == kObjectIsCollider) {
-      consider(static_cast<ColliderRec*>(object->getUserPointer()), object->getWorldTransform());
+      auto* other = static_cast<ColliderRec*>(object->getUserPointer());
+      if (!unchanged(object, other->movedAt))
+        consider(other, object->getWorldTransform());
+      else if (wasInside(other))
+        add(other);
     }
   }
 }
 
-bool PhysicsWorld::Impl::needsTest(ColliderRec& volume) {
+bool PhysicsWorld::Impl::needsTest(ColliderRec& volume, Retest& retest) {
   auto* ghost = static_cast<btPairCachingGhostObject*>(volume.object.get());
   const int count = ghost->getNumOverlappingObjects();
   bool changed = volume.retest || volume.movedAt > volume.testedAt ||
@@ -139,6 +160,9 @@ bool PhysicsWorld::Impl::needsTest(ColliderRec& volume) {
     }
   }
   if (!changed) return false;
+  retest.all = volume.retest || volume.movedAt > volume.testedAt;
+  retest.since = volume.testedAt;
+  retest.before.assign(volume.candidates.begin(), volume.candidates.end());
   volume.candidates.clear();
   for (int i = 0; i < count; ++i) volume.candidates.push_back(ghost->getOverlappingObject(i));
   volume.retest = false;
@@ -204,7 +228,10 @@ void PhysicsWorld::Impl::dropPairsOf(const Collider& collider, std::vector<Event
 void PhysicsWorld::reportTriggers() {
   Impl& w = *impl_;
   const std::uint64_t step = ++w.steps;
-  std::vector<Impl::Event> enters, exits;
+  // The event lists reuse the last step's room (taken out, so that a callback cannot meet them).
+  std::vector<Impl::Event> enters = std::move(w.eventRoom[0]), exits = std::move(w.eventRoom[1]);
+  enters.clear();
+  exits.clear();
   auto leave = [&](Impl::ColliderRec& volume, Impl::ColliderRec& other) {
     auto it = w.pairs.find({volume.serial, other.serial});
     if (it == w.pairs.end() || it->second.forced) return;
@@ -217,15 +244,16 @@ void PhysicsWorld::reportTriggers() {
     if (rec->volume && rec->object) continue;  // a volume again, tested below
     for (Impl::ColliderRec* other : std::exchange(rec->inside, {})) leave(*rec, *other);
   }
-  std::vector<Impl::ColliderRec*> found;
+  std::vector<Impl::ColliderRec*>& found = w.found;
+  Impl::Retest& retest = w.retestScratch;
   // Overlaps change only when something moved, came or went (each of which counts as motion).
   const bool anyMotion = w.motion != w.motionAtLastTest;
   w.motionAtLastTest = w.motion;
   const std::size_t toTest = anyMotion ? w.volumes.size() : 0;
   for (std::size_t i = 0; i < toTest; ++i) {
     Impl::ColliderRec* rec = w.volumes[i];
-    if (!w.needsTest(*rec)) continue;
-    w.overlapsOf(*rec, found);
+    if (!w.needsTest(*rec, retest)) continue;
+    w.overlapsOf(*rec, retest, found);
     for (Impl::ColliderRec* other : found) {
       const Impl::PairKey key{rec->serial, other->serial};
       Impl::Pair* added = w.addPair(key, rec, other);
@@ -244,7 +272,8 @@ void PhysicsWorld::reportTriggers() {
   auto byKey = [](const Impl::Event& a, const Impl::Event& b) { return a.key < b.key; };
   std::sort(enters.begin(), enters.end(), byKey);
   std::sort(exits.begin(), exits.end(), byKey);
-  std::vector<Impl::Event> stays;
+  std::vector<Impl::Event> stays = std::move(w.eventRoom[2]);
+  stays.clear();
   for (const auto& [key, pair] : w.staysToDeliver(step))
     stays.push_back({Contact::Stay, key, pair->volume, pair->other});
   // Leaves first, so that a volume starts afresh before anything new comes in.
@@ -253,6 +282,11 @@ void PhysicsWorld::reportTriggers() {
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
   for (const auto& e : stays)
     if (w.pairs.count(e.key)) deliver(e.volume, e.other, e.moment);
+  // Emptied, so that no handle outlives the step.
+  for (auto* list : {&enters, &exits, &stays}) list->clear();
+  w.eventRoom[0] = std::move(enters);
+  w.eventRoom[1] = std::move(exits);
+  w.eventRoom[2] = std::move(stays);
 }
 
 void PhysicsWorld::deliver(const Handle<Component>& volumeHandle,

@@ -195,7 +195,7 @@ void PhysicsWorld::physicsStep(float step) {
     rb.transform().setPosition(toGlm(pose.getOrigin()));
     rb.transform().setRotation(toGlm(pose.getRotation()));
     const btTransform before = rec->written;
-    rec->written = poseOf(rb.transform());
+    rec->written = Impl::withPose(*rec).pose;
     if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
@@ -276,9 +276,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   closest.ignore = ignore;
   const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   if (triggers == TriggerQuery::Collide)
-    castNearestRay(impl_->broadphase, from, to, closest);
+    castNearestRayThroughVolumes(impl_->broadphase, from, to, closest);
   else
-    castNearestRay(impl_->broadphase.solids(), from, to, closest);
+    castNearestRay(impl_->broadphase, from, to, closest);
   if (!closest.hit) return std::nullopt;
 
   RayHit hit;

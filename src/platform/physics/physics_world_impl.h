@@ -105,6 +105,10 @@ struct PhysicsWorld::Impl {
     std::uint64_t movedAt = 0;                         // as for colliders
     std::size_t slot = 0;                              // in `bodies`
     std::uint64_t movedInStep = 0;                     // the step in which the body last moved
+    // The pose of its transform and the inverse, as of the transform's change count `poseAt`.
+    btTransform pose = btTransform::getIdentity();
+    btTransform inversePose = btTransform::getIdentity();
+    std::uint64_t poseAt = ~std::uint64_t{0};
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -175,6 +179,16 @@ struct PhysicsWorld::Impl {
   std::map<PairKey, Pair> pairs;
   std::uint64_t pairsVersion = 0;  // grows with every pair that comes or goes
   std::size_t unindexedPairs = 0;  // pairs without an other record (scripted, rare)
+  // What a volume's new test can take from its last one.
+  struct Retest {
+    bool all = true;          // the volume itself changed: every candidate is tested again
+    std::uint64_t since = 0;  // the motion count of the last test
+    std::vector<const btCollisionObject*> before;  // the candidates then
+  };
+  // Scratch space of the trigger pass, kept from step to step.
+  std::vector<ColliderRec*> found;
+  Retest retestScratch;
+  std::vector<Event> eventRoom[3];  // enters, exits and stays
   // The pairs whose stays someone hears, and the counts they were listed at.
   std::vector<std::pair<PairKey, Pair*>> stays;
   struct {
@@ -238,8 +252,10 @@ struct PhysicsWorld::Impl {
   void updateBounds(ColliderRec& rec);
 
   static btTransform colliderPose(const Collider& c);
+  // poseOf the body's transform, worked out again only after the transform changed.
+  static const BodyRec& withPose(BodyRec& body);
 
-  btTransform partPose(const ColliderRec& rec, const BodyRec& body) const;
+  static btTransform partPose(const ColliderRec& rec, BodyRec& body);
 
   // Brings what moved or changed since the last sync in line with its components: shape,
   // trigger flag, rigid body it moves with, and pose. Nothing else is visited.
@@ -278,9 +294,10 @@ struct PhysicsWorld::Impl {
   // ---- trigger volumes
 
   // The solid colliders overlapping a volume now (never parts of the volume's own body or object).
-  void overlapsOf(ColliderRec& volume, std::vector<ColliderRec*>& found);
-  // Whether the volume, its candidates or their poses changed since its last test.
-  bool needsTest(ColliderRec& volume);
+  void overlapsOf(ColliderRec& volume, const Retest& retest, std::vector<ColliderRec*>& found);
+  // Whether the volume, its candidates or their poses changed since its last test, and if so
+  // what the new test can take from the last one.
+  bool needsTest(ColliderRec& volume, Retest& retest);
   // Takes out every pair the collider is in, collecting those that end as leaves.
   void dropPairsOf(const Collider& collider, std::vector<Event>* exits);
   // nullptr when the pair is there already.

@@ -93,20 +93,70 @@ void VolumePairCache::unlink(btBroadphaseProxy* from, btBroadphaseProxy* partner
   }
 }
 
+namespace {
+
+// Tree bounds grow by this much when a volume moves out of them, as the broadphase's own do.
+constexpr btScalar kVolumeMargin = 0.05f;
+// Balancing splits the volumes down to groups this small (pairing them up is quadratic).
+constexpr int kSplitDownTo = 8;
+
+}  // namespace
+
+void VolumeAwareBroadphase::pairWith(btDbvt& tree, btDbvtProxy* proxy) {
+  if (!tree.m_root) return;
+  // Volumes come in bursts, as a scene loads: the tree is balanced again once they are in.
+  if (&tree == &volumes_ && volumesToBalance_) {
+    volumes_.optimizeTopDown(kSplitDownTo);
+    volumesToBalance_ = false;
+  }
+  const btDbvtVolume bounds = proxy->leaf->volume;
+  stack_.clear();
+  stack_.push_back(tree.m_root);
+  while (!stack_.empty()) {
+    const btDbvtNode* node = stack_.back();
+    stack_.pop_back();
+    if (!Intersect(node->volume, bounds)) continue;
+    if (node->isinternal()) {
+      stack_.push_back(node->childs[0]);
+      stack_.push_back(node->childs[1]);
+      continue;
+    }
+    // The lower id first, as the broadphase's own pairs are.
+    auto* other = static_cast<btBroadphaseProxy*>(node->data);
+    if (other->m_uniqueId < proxy->m_uniqueId)
+      cache_.addOverlappingPair(other, proxy);
+    else
+      cache_.addOverlappingPair(proxy, other);
+  }
+}
+
 btBroadphaseProxy* VolumeAwareBroadphase::createProxy(const btVector3& low, const btVector3& high,
                                                       int shapeType, void* user, int group,
                                                       int mask, btDispatcher* dispatcher) {
+  if (cache_.isVolumeGroup(group)) {
+    auto* proxy = new btDbvtProxy(low, high, user, group, mask);
+    proxy->m_uniqueId = ++m_gid;  // ids as if it were one of the broadphase's own
+    proxy->stage = STAGECOUNT;
+    proxy->leaf = volumes_.insert(btDbvtVolume::FromMM(low, high), proxy);
+    volumesToBalance_ = true;
+    pairWith(m_sets[1], proxy);
+    pairWith(m_sets[0], proxy);
+    return proxy;
+  }
   btBroadphaseProxy* proxy =
       btDbvtBroadphase::createProxy(low, high, shapeType, user, group, mask, dispatcher);
-  if (!cache_.isVolume(proxy))
-    solidLeaves_[proxy] = solids_.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
+  pairWith(volumes_, static_cast<btDbvtProxy*>(proxy));
   return proxy;
 }
 
 void VolumeAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
-    solids_.remove(it->second);
-    solidLeaves_.erase(it);
+  if (cache_.isVolume(proxy)) {
+    auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
+    volumes_.remove(dbvtProxy->leaf);
+    cache_.removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    m_needcleanup = true;  // as when the broadphase lets go of a proxy of its own
+    delete dbvtProxy;
+    return;
   }
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -114,17 +164,26 @@ void VolumeAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher*
 void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& low,
                                     const btVector3& high, btDispatcher* dispatcher) {
   auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
+  if (cache_.isVolume(proxy)) {
+    proxy->m_aabbMin = low;
+    proxy->m_aabbMax = high;
+    btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    if (dbvtProxy->leaf->volume.Contain(bounds)) return;
+    bounds.Expand(btVector3(kVolumeMargin, kVolumeMargin, kVolumeMargin));
+    volumes_.update(dbvtProxy->leaf, bounds);
+    cache_.dropParted(dbvtProxy, dispatcher);
+    pairWith(m_sets[1], dbvtProxy);
+    pairWith(m_sets[0], dbvtProxy);
+    return;
+  }
   const btVector3 lowBefore = dbvtProxy->leaf->volume.Mins();
   const btVector3 highBefore = dbvtProxy->leaf->volume.Maxs();
   btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
-  // Pairs can part, and solid bounds move, only where a tree bound changed.
+  // Pairs can part, and come, only where a tree bound changed.
   const btDbvtVolume& now = dbvtProxy->leaf->volume;
   if (now.Mins() == lowBefore && now.Maxs() == highBefore) return;
   cache_.dropParted(dbvtProxy, dispatcher);
-  if (auto it = solidLeaves_.find(proxy); it != solidLeaves_.end()) {
-    btDbvtVolume bounds = now;
-    solids_.update(it->second, bounds);
-  }
+  pairWith(volumes_, dbvtProxy);
 }
 
 }  // namespace sp

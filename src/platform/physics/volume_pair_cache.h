@@ -31,8 +31,9 @@ class VolumePairCache : public btHashedOverlappingPairCache {
   void dropParted(btDbvtProxy* proxy, btDispatcher* dispatcher);
 
   bool isVolume(const btBroadphaseProxy* proxy) const {
-    return (proxy->m_collisionFilterGroup & volumeGroup_) != 0;
+    return isVolumeGroup(proxy->m_collisionFilterGroup);
   }
+  bool isVolumeGroup(int group) const { return (group & volumeGroup_) != 0; }
   std::size_t volumePairCount() const;
   // The proxies `proxy` has a volume pair with, in no particular order.
   const std::vector<btBroadphaseProxy*>* volumePartners(btBroadphaseProxy* proxy) const;
@@ -44,10 +45,11 @@ class VolumePairCache : public btHashedOverlappingPairCache {
   std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
 };
 
-// The dynamic-tree broadphase, telling the pair cache when a proxy's bounds change, so that volume
-// pairs whose bounds parted go at once (the broadphase's own clean-up only sees solid pairs). It
-// also keeps the bounds of every solid proxy in a tree of their own, for rays that pass through
-// volumes: in a crowd most of what such a ray would walk past are volumes.
+// The dynamic-tree broadphase with trigger volumes kept out of its own trees: they sit in a tree
+// of their own, so that a solid that moves (or a ray that passes through volumes) walks past solids
+// alone, and the volume pairs are found here, from either side, whenever a proxy's tree bounds
+// change. The pair cache hears when bounds part, so that volume pairs whose bounds parted go at
+// once (the broadphase's own clean-up only sees solid pairs).
 class VolumeAwareBroadphase : public btDbvtBroadphase {
  public:
   explicit VolumeAwareBroadphase(VolumePairCache& cache)
@@ -62,13 +64,17 @@ class VolumeAwareBroadphase : public btDbvtBroadphase {
   void setAabb(btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high,
                btDispatcher* dispatcher) override;
 
-  // The solid proxies, each with the bounds it has in the broadphase's own trees.
-  const btDbvt& solids() const { return solids_; }
+  // The volume proxies, each with its tree bounds (the broadphase's own trees hold the solids).
+  const btDbvt& volumes() const { return volumes_; }
 
  private:
+  // Pairs `proxy` (its leaf bounds as they are now) with whatever meets them in `tree`.
+  void pairWith(btDbvt& tree, btDbvtProxy* proxy);
+
   VolumePairCache& cache_;
-  btDbvt solids_;
-  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> solidLeaves_;
+  btDbvt volumes_;
+  bool volumesToBalance_ = false;         // volumes came in since the tree was last balanced
+  std::vector<const btDbvtNode*> stack_;  // for walking the trees, kept from walk to walk
 };
 
 }  // namespace sp
