@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/prepared_scene.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 
@@ -15,6 +16,8 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
+// The time a frame gives to building a scene ahead of its load.
+constexpr double kPreparationBudgetSeconds = 0.1e-3;
 
 std::filesystem::path defaultAssetsDir() {
   if (const char* env = std::getenv("SP_ASSETS"); env && *env) return env;
@@ -76,6 +79,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  prepared_.reset();
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -331,6 +335,7 @@ void Engine::runFrame() {
   runDestruction();
   input_.endFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
+  if (prepared_) prepareMore(*prepared_, kPreparationBudgetSeconds);
   g_current = previous ? previous : this;
 }
 

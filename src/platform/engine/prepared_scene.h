@@ -1,0 +1,54 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/scene_builder.h"
+
+namespace sp {
+
+// What identifies the text of a file on disk without reading it: a write changes one of these.
+struct FileStamp {
+  std::int64_t modifiedSeconds = -1;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t size = -1;
+  std::uint64_t inode = 0;
+
+  static FileStamp of(const std::filesystem::path& file);
+  bool operator==(const FileStamp&) const = default;
+};
+
+// A file a build read, as it was when read. The document stays alive with the build, whose
+// entries point into it.
+struct FileRead {
+  std::filesystem::path file;
+  FileStamp stamp;
+  std::string templateName;  // empty for a scene file or an include
+  std::shared_ptr<const nlohmann::json> document;
+};
+
+// A scene built ahead of its load, a few objects a frame, detached and inactive, with no serial
+// numbers yet: nothing of it is seen by the running scene until its load activates it. It is
+// used only if none of the files it was built from has changed since.
+struct PreparedScene {
+  std::string name;
+  std::unique_ptr<SceneBuilder> builder;
+  std::shared_ptr<const nlohmann::json> document;
+  std::vector<FileRead> reads;
+  bool laidOut = false;
+  bool built = false;
+  bool failed = false;
+
+  bool filesUnchanged() const {
+    for (const FileRead& read : reads)
+      if (FileStamp::of(read.file) != read.stamp) return false;
+    return true;
+  }
+};
+
+}  // namespace sp
