@@ -215,6 +215,9 @@ class Engine {
   void advanceBackgroundLoads();
   // Builds more of a scene made ahead, for about `budgetSeconds`, or to the end when 0.
   void prepareMore(PreparedScene& prepared, double budgetSeconds);
+  // Reads the next file a scene made ahead needs; false when the scene file itself is missing.
+  bool readAhead(PreparedScene& prepared);
+  void layOutAhead(PreparedScene& prepared);
   // Activates the prepared build of `name` if there is one and its files are unchanged.
   bool activatePrepared(const std::string& name);
   void activateBuilt(const SceneBuilder& builder, const std::string& name);
@@ -268,7 +271,7 @@ class Engine {
   // same scene is built from it while its files stay unchanged.
   std::unique_ptr<PreparedScene> laidOut_;
   std::int64_t lastLoadFrame_ = -1;
-  std::vector<FileRead>* reads_ = nullptr;  // where the files read are noted, while preparing
+  PreparedScene* reading_ = nullptr;  // the build made ahead that notes the files read
   bool preparing_ = false;
 };
 

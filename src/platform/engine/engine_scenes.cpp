@@ -44,16 +44,18 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
                         jsonExcerpt(nlohmann::json(name)));
     return nullptr;
   }
+  const std::string label = "templates/" + name + ".json";
+  if (reading_)
+    if (const FileRead* done = reading_->findRead(label, name)) return done->document.get();
   auto& cached = templateCache_[name];
   // A build made ahead reads every template itself: it must know the text it was built from.
-  if (!cached.document || cached.sceneLoad != sceneLoads_ || reads_) {
-    const std::string label = "templates/" + name + ".json";
+  if (!cached.document || cached.sceneLoad != sceneLoads_ || reading_) {
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
     const FileStamp stamp = FileStamp::of(*file);
     auto document = sceneFiles_.read(*file, label, error);
     if (!document) return nullptr;
-    if (reads_) reads_->push_back({*file, stamp, name, document});
+    if (reading_) reading_->reads.push_back({label, *file, stamp, name, document});
     cached = {std::move(document), sceneLoads_, *file};
   }
   return cached.document.get();
@@ -91,11 +93,13 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
 
 std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& label,
                                                             std::string& error) {
+  if (reading_)
+    if (const FileRead* done = reading_->findRead(label, {})) return done->document;
   const auto file = resolveAssetPath(assetsDir_, label, label, error);
   if (!file) return nullptr;
-  const FileStamp stamp = reads_ ? FileStamp::of(*file) : FileStamp{};
+  const FileStamp stamp = reading_ ? FileStamp::of(*file) : FileStamp{};
   auto document = sceneFiles_.read(*file, label, error);
-  if (document && reads_) reads_->push_back({*file, stamp, {}, document});
+  if (document && reading_) reading_->reads.push_back({label, *file, stamp, {}, document});
   return document;
 }
 

@@ -26,6 +26,7 @@ struct FileStamp {
 // A file a build read, as it was when read. The document stays alive with the build, whose
 // entries point into it.
 struct FileRead {
+  std::string label;  // as the loader names it: "scenes/gameplay/canvas.json"
   std::filesystem::path file;
   FileStamp stamp;
   std::string templateName;  // empty for a scene file or an include
@@ -40,9 +41,25 @@ struct PreparedScene {
   std::unique_ptr<SceneBuilder> builder;
   std::shared_ptr<const nlohmann::json> document;
   std::vector<FileRead> reads;
+  // Files still to read before the layout, one a step: includes by label, templates by name.
+  struct ToRead {
+    std::string label;
+    std::string templateName;
+  };
+  std::vector<ToRead> toRead;
+  bool readingStarted = false;
   bool laidOut = false;
   bool built = false;
   bool failed = false;
+
+  // The read of an include or template made ahead, if any.
+  const FileRead* findRead(const std::string& label, const std::string& templateName) const {
+    for (const FileRead& read : reads)
+      if (read.label == label && read.templateName == templateName) return &read;
+    return nullptr;
+  }
+  // Notes the includes and templates a file names, to read them ahead of the layout.
+  void queueNamedFiles(const nlohmann::json& document, const std::string& label);
 
   bool filesUnchanged() const {
     for (const FileRead& read : reads)
