@@ -109,24 +109,33 @@ TEST_F(ScenePreparationTest, FilesEditedAfterThePreparationAreSeenByTheLoad) {
   };
   const Edit edits[] = {
       {"scenes/part.json", R"({"objects": [{"name": "Edited"}]})", "Edited"},
+      // The same size, written within the clock tick of the read: only the text tells.
+      {"scenes/part.json", R"({"objects": [{"name": "Tram", "components": [{"type": "Probe"}]}]})",
+       "Tram"},
       {"templates/crate.json", R"({"objects": [{"name": "Crate2"}]})", "Crate"},
       {"scenes/Next.json", R"({"objects": [{"name": "Only"}]})", "Only"},
   };
-  for (const Edit& edit : edits) {
-    SCOPED_TRACE(edit.file);
-    SetUp();
-    auto engine = startEngine();
-    engine->prepareScene("Next");
-    for (int frame = 0; frame < 20 && !engine->scenePrepared("Next"); ++frame) engine->runFrame();
-    ASSERT_TRUE(engine->scenePrepared("Next"));
-    write(edit.file, edit.text);
-    EXPECT_TRUE(engine->loadSceneNow("Next"));
-    ASSERT_NE(engine->findObject(edit.expectedName), nullptr);
-    // The template's own root took its placing entry's name; its lost component tells the edit.
-    if (std::string(edit.file) == "templates/crate.json") {
-      EXPECT_EQ(engine->findObject("Crate")->getComponent<Probe>(), nullptr);
+  // Edited after the build ahead, or after a layout made at start-up and before that build.
+  for (const bool layOutFirst : {false, true})
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(edit.file) + (layOutFirst ? " after a layout" : " after a build"));
+      SetUp();
+      auto engine = startEngine();
+      if (layOutFirst) {
+        engine->layOutScene("Next");
+        write(edit.file, edit.text);
+      }
+      engine->prepareScene("Next");
+      for (int frame = 0; frame < 20 && !engine->scenePrepared("Next"); ++frame) engine->runFrame();
+      ASSERT_TRUE(engine->scenePrepared("Next"));
+      if (!layOutFirst) write(edit.file, edit.text);
+      EXPECT_TRUE(engine->loadSceneNow("Next"));
+      ASSERT_NE(engine->findObject(edit.expectedName), nullptr);
+      // The template's own root took its placing entry's name; its lost component tells the edit.
+      if (std::string(edit.file) == "templates/crate.json") {
+        EXPECT_EQ(engine->findObject("Crate")->getComponent<Probe>(), nullptr);
+      }
     }
-  }
 }
 
 TEST_F(ScenePreparationTest, ASceneThatCannotBeBuiltIsLeftToItsLoadToReport) {

@@ -80,6 +80,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   prepared_.reset();
+  laidOut_.clear();
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();

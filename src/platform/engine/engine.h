@@ -146,6 +146,9 @@ class Engine {
   // Nothing of the running game changes: the objects stay detached until that load, which
   // builds the scene anew instead if one of its files has changed since.
   void prepareScene(const std::string& name);
+  // Reads and lays out the scene `name` now, outside the frames (at start-up, say), so that its
+  // builds ahead start with the objects themselves. Nothing is built and no moment runs.
+  void layOutScene(const std::string& name);
   // Whether a build of `name` made ahead is complete and waiting for its load.
   bool scenePrepared(const std::string& name) const;
   const std::string& activeSceneName() const { return activeScene_; }
@@ -267,9 +270,12 @@ class Engine {
   bool quit_ = false;
   bool inFrame_ = false;
   std::unique_ptr<PreparedScene> prepared_;
-  // The last scene built ahead, kept after its activation for its layout: the next copy of the
+  // Scenes laid out ahead, kept after their activation for their layout: the next copy of the
   // same scene is built from it while its files stay unchanged.
-  std::unique_ptr<PreparedScene> laidOut_;
+  std::vector<std::unique_ptr<PreparedScene>> laidOut_;
+  void keepLayout(std::unique_ptr<PreparedScene> prepared);
+  // Whether every file a build ahead read still holds the text it was built from.
+  bool filesUnchanged(const PreparedScene& prepared);
   std::int64_t lastLoadFrame_ = -1;
   PreparedScene* reading_ = nullptr;  // the build made ahead that notes the files read
   bool preparing_ = false;

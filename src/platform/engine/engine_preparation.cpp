@@ -1,7 +1,9 @@
 // Engine: scenes built ahead of their loads, a little each frame.
 
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/engine/asset_json.h"
@@ -14,6 +16,8 @@ namespace {
 
 // How many build steps run between two looks at the clock.
 constexpr std::size_t kStepsPerClockRead = 8;
+// Longer than the tick of the clock that stamps file writes.
+constexpr double kClockTickSeconds = 0.1;
 
 }  // namespace
 
@@ -25,6 +29,31 @@ FileStamp FileStamp::of(const std::filesystem::path& file) {
           static_cast<std::uint64_t>(info.st_ino)};
 }
 
+double FileStamp::clockNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool FileStamp::writtenNear(double readAt) const {
+  const double written =
+      static_cast<double>(modifiedSeconds) + static_cast<double>(modifiedNanoseconds) * 1e-9;
+  return written > readAt - kClockTickSeconds;
+}
+
+bool Engine::filesUnchanged(const PreparedScene& prepared) {
+  for (const FileRead& read : prepared.reads) {
+    const FileStamp now = FileStamp::of(read.file);
+    if (now != read.stamp) return false;
+    // A stamp taken in the tick of a write cannot tell a second write: the text can.
+    if (now.writtenNear(read.readAt)) {
+      std::string error;
+      if (sceneFiles_.read(read.file, read.label, error) != read.document) return false;
+    }
+  }
+  return true;
+}
+
 void Engine::prepareScene(const std::string& name) {
   if (!isPlainAssetName(name)) {
     logError("Scene {} not prepared: a scene name is a plain file name",
@@ -32,15 +61,46 @@ void Engine::prepareScene(const std::string& name) {
     return;
   }
   if (prepared_ && prepared_->name == name && !prepared_->failed) return;
-  if (laidOut_ && laidOut_->name == name && laidOut_->filesUnchanged()) {
-    prepared_ = std::move(laidOut_);
-    prepared_->builder->rebuild();
-    prepared_->built = false;
-    return;
+  if (prepared_) keepLayout(std::move(prepared_));
+  const auto kept = std::find_if(laidOut_.begin(), laidOut_.end(),
+                                 [&](const auto& scene) { return scene->name == name; });
+  if (kept != laidOut_.end()) {
+    std::unique_ptr<PreparedScene> found = std::move(*kept);
+    laidOut_.erase(kept);
+    if (filesUnchanged(*found)) {
+      prepared_ = std::move(found);
+      prepared_->builder->rebuild();
+      prepared_->built = false;
+      return;
+    }
   }
-  laidOut_.reset();
   prepared_ = std::make_unique<PreparedScene>();
   prepared_->name = name;
+}
+
+void Engine::layOutScene(const std::string& name) {
+  if (!isPlainAssetName(name)) {
+    logError("Scene {} not laid out: a scene name is a plain file name",
+             nlohmann::json(name).dump());
+    return;
+  }
+  auto prepared = std::make_unique<PreparedScene>();
+  prepared->name = name;
+  prepared->readingStarted = true;
+  prepared->toRead.push_back({"scenes/" + name + ".json", {}});
+  preparing_ = true;
+  while (!prepared->toRead.empty() && !prepared->failed) prepared->failed = !readAhead(*prepared);
+  if (!prepared->failed) layOutAhead(*prepared);
+  preparing_ = false;
+  keepLayout(std::move(prepared));
+}
+
+// Only a layout that built nothing wrong is worth keeping; its objects belong to no one.
+void Engine::keepLayout(std::unique_ptr<PreparedScene> prepared) {
+  if (!prepared->laidOut || prepared->failed) return;
+  prepared->builder->releaseObjects();
+  std::erase_if(laidOut_, [&](const auto& scene) { return scene->name == prepared->name; });
+  laidOut_.push_back(std::move(prepared));
 }
 
 bool Engine::scenePrepared(const std::string& name) const {
@@ -132,7 +192,7 @@ void PreparedScene::queueNamedFiles(const nlohmann::json& document, const std::s
 bool Engine::activatePrepared(const std::string& name) {
   if (!prepared_ || prepared_->name != name) return false;
   std::unique_ptr<PreparedScene> prepared = std::move(prepared_);
-  if (prepared->failed || !prepared->filesUnchanged()) return false;
+  if (prepared->failed || !filesUnchanged(*prepared)) return false;
   prepareMore(*prepared, 0);
   if (prepared->failed) return false;
   // The serial numbers the build would have taken had it run now: objects, then components.
@@ -147,8 +207,7 @@ bool Engine::activatePrepared(const std::string& name) {
           found != templateCache_.end() && found->second.document == read.document)
         found->second.sceneLoad = sceneLoads_;
   activateBuilt(*prepared->builder, name);
-  prepared->builder->releaseObjects();
-  laidOut_ = std::move(prepared);
+  keepLayout(std::move(prepared));
   return true;
 }
 

@@ -55,7 +55,8 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
     const FileStamp stamp = FileStamp::of(*file);
     auto document = sceneFiles_.read(*file, label, error);
     if (!document) return nullptr;
-    if (reading_) reading_->reads.push_back({label, *file, stamp, name, document});
+    if (reading_)
+      reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), name, document});
     cached = {std::move(document), sceneLoads_, *file};
   }
   return cached.document.get();
@@ -99,7 +100,8 @@ std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& l
   if (!file) return nullptr;
   const FileStamp stamp = reading_ ? FileStamp::of(*file) : FileStamp{};
   auto document = sceneFiles_.read(*file, label, error);
-  if (document && reading_) reading_->reads.push_back({label, *file, stamp, {}, document});
+  if (document && reading_)
+    reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), {}, document});
   return document;
 }
 

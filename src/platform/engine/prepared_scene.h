@@ -20,6 +20,10 @@ struct FileStamp {
   std::uint64_t inode = 0;
 
   static FileStamp of(const std::filesystem::path& file);
+  // Whether the file was written so close to `readAt` (seconds of the real-time clock) that a
+  // later write in the same clock tick, of the same size, would leave the same stamp.
+  bool writtenNear(double readAt) const;
+  static double clockNow();
   bool operator==(const FileStamp&) const = default;
 };
 
@@ -29,6 +33,7 @@ struct FileRead {
   std::string label;  // as the loader names it: "scenes/gameplay/canvas.json"
   std::filesystem::path file;
   FileStamp stamp;
+  double readAt = 0;         // the real-time clock when the stamp was taken
   std::string templateName;  // empty for a scene file or an include
   std::shared_ptr<const nlohmann::json> document;
 };
@@ -60,12 +65,6 @@ struct PreparedScene {
   }
   // Notes the includes and templates a file names, to read them ahead of the layout.
   void queueNamedFiles(const nlohmann::json& document, const std::string& label);
-
-  bool filesUnchanged() const {
-    for (const FileRead& read : reads)
-      if (FileStamp::of(read.file) != read.stamp) return false;
-    return true;
-  }
 };
 
 }  // namespace sp
