@@ -166,6 +166,10 @@ void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& 
     }
     chain.clear();
   }
+  // Every enabled component of an active object waits for its first-frame step.
+  std::size_t components = 0;
+  for (const auto& object : objects) components += object->components_.size();
+  pendingStart_.reserve(pendingStart_.size() + components);
   for (const auto& object : objects) {
     if (object->destroyed_ || !object->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < object->components_.size(); ++i)
@@ -344,6 +348,7 @@ void Engine::runStarts() {
   // Components enabled during a start get their start in the same pass.
   while (!pendingStart_.empty()) {
     std::vector<Component*> ready;
+    ready.reserve(pendingStart_.size());
     std::vector<Handle<Component>> waiting;
     for (auto& handle : pendingStart_) {
       Component* c = handle.get();
