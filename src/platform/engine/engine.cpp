@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/prepared_scene.h"
@@ -154,15 +153,29 @@ void Engine::adopt(std::shared_ptr<GameObject> object) {
 void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
   // Hierarchy flags first, so that created moments see the new objects as they will be. Each
   // object is settled once, from its nearest settled ancestor (objects already in the scene are).
-  std::unordered_set<const GameObject*> unsettled;
-  for (const auto& object : objects) unsettled.insert(object.get());
-  std::vector<GameObject*> chain;
+  // The new objects by address, each with its settled mark: one sort instead of a node each.
+  std::vector<const GameObject*> byAddress;
+  byAddress.reserve(objects.size());
+  for (const auto& object : objects) byAddress.push_back(object.get());
+  std::sort(byAddress.begin(), byAddress.end(), std::less<>());
+  std::vector<std::uint8_t> settled(byAddress.size(), 0);
+  auto unsettledMark = [&](const GameObject* o) -> std::uint8_t* {
+    const auto at = std::lower_bound(byAddress.begin(), byAddress.end(), o, std::less<>());
+    if (at == byAddress.end() || *at != o) return nullptr;
+    std::uint8_t& mark = settled[static_cast<std::size_t>(at - byAddress.begin())];
+    return mark ? nullptr : &mark;
+  };
+  std::vector<std::pair<GameObject*, std::uint8_t*>> chain;
   for (const auto& object : objects) {
-    for (GameObject* o = object.get(); o && unsettled.count(o); o = o->parent_) chain.push_back(o);
+    for (GameObject* o = object.get(); o; o = o->parent_) {
+      std::uint8_t* mark = unsettledMark(o);
+      if (!mark) break;
+      chain.emplace_back(o, mark);
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      GameObject* o = *it;
+      GameObject* o = it->first;
       o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
-      unsettled.erase(o);
+      *it->second = 1;
     }
     chain.clear();
   }
