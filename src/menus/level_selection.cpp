@@ -23,6 +23,8 @@ int unlockedLevels(const KeyValueStore& store) {
 }  // namespace
 
 void LevelSelection::onStart() {
+  // A mission follows the level grid: its scene is built ahead while the player chooses.
+  engine().prepareScene("GamePlay");
   engine().setAudioPaused(false);
   const int unlocked = unlockedLevels(engine().store());
   for (std::size_t i = 0; i < locks.size(); ++i) {

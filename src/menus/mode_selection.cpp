@@ -11,6 +11,8 @@
 namespace sp {
 
 void ModeSelection::onStart() {
+  // The level grid follows the choice of mode: built ahead while the player chooses.
+  engine().prepareScene("LevelSelection");
   currentMode = GameConstants::activeMode;
   engine().setAudioPaused(false);
   if (engine().store().getInt(GameConstants::unlockedLevels, 0) > kEndlessAfter) {

@@ -11,6 +11,8 @@
 namespace sp {
 
 void VehicleSelection::onStart() {
+  // The level grid follows the choice of mount: built ahead while the player chooses.
+  engine().prepareScene("LevelSelection");
   currentCar = GameConstants::activeCharacter;
 }
 

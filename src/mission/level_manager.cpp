@@ -82,6 +82,8 @@ void LevelManager::onCreated() {
 }
 
 void LevelManager::onStart() {
+  // The next mission and a restart load this scene again: a fresh copy is built ahead.
+  engine().prepareScene("GamePlay");
   loadLevel();
 }
 

@@ -8,6 +8,8 @@
 namespace sp {
 
 void Loading::onStart() {
+  // The main menu follows the start-up: built ahead while it runs.
+  engine().prepareScene("MainMenu");
   startRoutine(waitForReport());
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/prepared_scene.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/key_value_store.h"
 
@@ -15,6 +15,8 @@ namespace {
 Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
+// The time a frame gives to building a scene ahead of its load.
+constexpr double kPreparationBudgetSeconds = 0.1e-3;
 
 std::filesystem::path defaultAssetsDir() {
   if (const char* env = std::getenv("SP_ASSETS"); env && *env) return env;
@@ -76,6 +78,8 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  prepared_.reset();
+  laidOut_.clear();
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -149,18 +153,36 @@ void Engine::adopt(std::shared_ptr<GameObject> object) {
 void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
   // Hierarchy flags first, so that created moments see the new objects as they will be. Each
   // object is settled once, from its nearest settled ancestor (objects already in the scene are).
-  std::unordered_set<const GameObject*> unsettled;
-  for (const auto& object : objects) unsettled.insert(object.get());
-  std::vector<GameObject*> chain;
+  // The new objects by address, each with its settled mark: one sort instead of a node each.
+  std::vector<const GameObject*> byAddress;
+  byAddress.reserve(objects.size());
+  for (const auto& object : objects) byAddress.push_back(object.get());
+  std::sort(byAddress.begin(), byAddress.end(), std::less<>());
+  std::vector<std::uint8_t> settled(byAddress.size(), 0);
+  auto unsettledMark = [&](const GameObject* o) -> std::uint8_t* {
+    const auto at = std::lower_bound(byAddress.begin(), byAddress.end(), o, std::less<>());
+    if (at == byAddress.end() || *at != o) return nullptr;
+    std::uint8_t& mark = settled[static_cast<std::size_t>(at - byAddress.begin())];
+    return mark ? nullptr : &mark;
+  };
+  std::vector<std::pair<GameObject*, std::uint8_t*>> chain;
   for (const auto& object : objects) {
-    for (GameObject* o = object.get(); o && unsettled.count(o); o = o->parent_) chain.push_back(o);
+    for (GameObject* o = object.get(); o; o = o->parent_) {
+      std::uint8_t* mark = unsettledMark(o);
+      if (!mark) break;
+      chain.emplace_back(o, mark);
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      GameObject* o = *it;
+      GameObject* o = it->first;
       o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
-      unsettled.erase(o);
+      *it->second = 1;
     }
     chain.clear();
   }
+  // Every enabled component of an active object waits for its first-frame step.
+  std::size_t components = 0;
+  for (const auto& object : objects) components += object->components_.size();
+  pendingStart_.reserve(pendingStart_.size() + components);
   for (const auto& object : objects) {
     if (object->destroyed_ || !object->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < object->components_.size(); ++i)
@@ -332,6 +354,7 @@ void Engine::runFrame() {
   input_.endFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
   if (store_) store_->reportFinishedSaves();
+  if (prepared_) prepareMore(*prepared_, kPreparationBudgetSeconds);
   g_current = previous ? previous : this;
 }
 
@@ -339,6 +362,7 @@ void Engine::runStarts() {
   // Components enabled during a start get their start in the same pass.
   while (!pendingStart_.empty()) {
     std::vector<Component*> ready;
+    ready.reserve(pendingStart_.size());
     std::vector<Handle<Component>> waiting;
     for (auto& handle : pendingStart_) {
       Component* c = handle.get();

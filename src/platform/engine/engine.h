@@ -29,6 +29,9 @@
 namespace sp {
 
 class KeyValueStore;
+struct FileRead;
+class SceneBuilder;
+struct PreparedScene;
 
 struct EngineConfig {
   std::filesystem::path assetsDir;  // empty: $SP_ASSETS, else the source tree's assets/
@@ -139,6 +142,15 @@ class Engine {
   bool loadSceneNow(const std::string& name);
   bool loadSceneFromJson(const nlohmann::json& scene, const std::string& name,
                          const std::string& fileLabel);
+  // Builds the scene `name` ahead, a little each frame, so that its next load only activates it.
+  // Nothing of the running game changes: the objects stay detached until that load, which
+  // builds the scene anew instead if one of its files has changed since.
+  void prepareScene(const std::string& name);
+  // Reads and lays out the scene `name` now, outside the frames (at start-up, say), so that its
+  // builds ahead start with the objects themselves. Nothing is built and no moment runs.
+  void layOutScene(const std::string& name);
+  // Whether a build of `name` made ahead is complete and waiting for its load.
+  bool scenePrepared(const std::string& name) const;
   const std::string& activeSceneName() const { return activeScene_; }
   // The scenes whose loads failed so far, in order (a run that met one did not go as built).
   const std::vector<std::string>& failedSceneLoads() const { return failedSceneLoads_; }
@@ -184,7 +196,8 @@ class Engine {
   void adopt(std::shared_ptr<GameObject> object);
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
   void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
-  std::uint64_t nextSerial() { return ++serial_; }
+  // Creation order. A scene built ahead takes its numbers when it activates (0 until then).
+  std::uint64_t nextSerial() { return preparing_ ? 0 : ++serial_; }
   // Counts the renames and tag changes of objects, for indexes of objects by name or tag.
   void labelChanged() { ++labelChanges_; }
   std::uint64_t labelChanges() const { return labelChanges_; }
@@ -203,6 +216,14 @@ class Engine {
   // background, so that the frame that activates it only builds.
   void readSceneFiles(const std::string& name);
   void advanceBackgroundLoads();
+  // Builds more of a scene made ahead, for about `budgetSeconds`, or to the end when 0.
+  void prepareMore(PreparedScene& prepared, double budgetSeconds);
+  // Reads the next file a scene made ahead needs; false when the scene file itself is missing.
+  bool readAhead(PreparedScene& prepared);
+  void layOutAhead(PreparedScene& prepared);
+  // Activates the prepared build of `name` if there is one and its files are unchanged.
+  bool activatePrepared(const std::string& name);
+  void activateBuilt(const SceneBuilder& builder, const std::string& name);
   void setLive(Component& component, bool live);
   void markDestroyed(GameObject& object);
   void removeComponent(Component& component);
@@ -235,6 +256,7 @@ class Engine {
   struct CachedTemplate {
     std::shared_ptr<const nlohmann::json> document;
     std::uint64_t sceneLoad = 0;  // the scene load it was read for
+    std::filesystem::path file;
   };
   std::map<std::string, CachedTemplate> templateCache_;
   std::uint64_t sceneLoads_ = 0;
@@ -247,6 +269,16 @@ class Engine {
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
   bool quit_ = false;
   bool inFrame_ = false;
+  std::unique_ptr<PreparedScene> prepared_;
+  // Scenes laid out ahead, kept after their activation for their layout: the next copy of the
+  // same scene is built from it while its files stay unchanged.
+  std::vector<std::unique_ptr<PreparedScene>> laidOut_;
+  void keepLayout(std::unique_ptr<PreparedScene> prepared);
+  // Whether every file a build ahead read still holds the text it was built from.
+  bool filesUnchanged(const PreparedScene& prepared);
+  std::int64_t lastLoadFrame_ = -1;
+  PreparedScene* reading_ = nullptr;  // the build made ahead that notes the files read
+  bool preparing_ = false;
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "platform/engine/asset_paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/prepared_scene.h"
 #include "platform/engine/registration.h"
 #include "platform/engine/scene_builder.h"
 #include "platform/engine/scene_layout.h"
@@ -43,14 +44,20 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
                         jsonExcerpt(nlohmann::json(name)));
     return nullptr;
   }
+  const std::string label = "templates/" + name + ".json";
+  if (reading_)
+    if (const FileRead* done = reading_->findRead(label, name)) return done->document.get();
   auto& cached = templateCache_[name];
-  if (!cached.document || cached.sceneLoad != sceneLoads_) {
-    const std::string label = "templates/" + name + ".json";
+  // A build made ahead reads every template itself: it must know the text it was built from.
+  if (!cached.document || cached.sceneLoad != sceneLoads_ || reading_) {
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
+    const FileStamp stamp = FileStamp::of(*file);
     auto document = sceneFiles_.read(*file, label, error);
     if (!document) return nullptr;
-    cached = {std::move(document), sceneLoads_};
+    if (reading_)
+      reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), name, document});
+    cached = {std::move(document), sceneLoads_, *file};
   }
   return cached.document.get();
 }
@@ -87,9 +94,15 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
 
 std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& label,
                                                             std::string& error) {
+  if (reading_)
+    if (const FileRead* done = reading_->findRead(label, {})) return done->document;
   const auto file = resolveAssetPath(assetsDir_, label, label, error);
   if (!file) return nullptr;
-  return sceneFiles_.read(*file, label, error);
+  const FileStamp stamp = reading_ ? FileStamp::of(*file) : FileStamp{};
+  auto document = sceneFiles_.read(*file, label, error);
+  if (document && reading_)
+    reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), {}, document});
+  return document;
 }
 
 void requireTemplate(const Component& component, const std::string& name, const char* field,
@@ -136,6 +149,7 @@ bool Engine::loadSceneNow(const std::string& name) {
   }
   // Templates edited since the last load are read again for this one.
   ++sceneLoads_;
+  if (activatePrepared(name)) return true;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);
@@ -167,6 +181,12 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
     logError("Scene refused: {}", error);
     return false;
   }
+  activateBuilt(builder, name);
+  return true;
+}
+
+void Engine::activateBuilt(const SceneBuilder& builder, const std::string& name) {
+  lastLoadFrame_ = time_.frameCount;
   unloadScene();
   activeScene_ = name;
   for (const auto& object : builder.objects()) adopt(object);
@@ -174,11 +194,12 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
   for (const auto& object : builder.objects())
     if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
   logInfo("Scene loaded: {}", name);
-  return true;
 }
 
 void Engine::readSceneFiles(const std::string& name) {
   ++sceneLoads_;
+  // A build made ahead has read them; its activation checks that none has changed since.
+  if (prepared_ && prepared_->name == name) return;
   const std::string label = sceneLabel(name);
   std::string error;
   const auto document = sceneDocument(label, error);

@@ -37,24 +37,93 @@ std::string SceneBuilder::buildTemplate(const std::string& name) {
   return finishBuild();
 }
 
-std::string SceneBuilder::finishBuild() {
-  const std::size_t count = layout_.objects().size();
-  components_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) buildObject(static_cast<int>(i));
-  for (std::size_t i = 0; i < count; ++i) {
-    GameObject& object = *objects_[i];
-    for (int child : layout_.objects()[i].children) {
-      GameObject* c = objects_[static_cast<std::size_t>(child)].get();
-      c->parent_ = &object;
-      object.children_.push_back(c);
-      c->transform().parentChanged();
-    }
+void SceneBuilder::begin(const nlohmann::json& document) {
+  if (jsonDeeperThan(document, kMaxJsonDepth)) {
+    problems_.add(fmt::format("{}: nested more than {} levels deep", file_, kMaxJsonDepth));
+    return;
   }
-  for (std::size_t i = 0; i < count; ++i) addComponents(static_cast<int>(i));
-  for (std::size_t i = 0; i < count; ++i) setFields(static_cast<int>(i));
-  // Innermost instances first, so that the placing file has the last word.
-  for (const auto& change : layout_.overrides()) applyOverride(change);
+  layout_.addDocument(document, file_);
+  startStages();
+}
+
+std::string SceneBuilder::result() const {
   return problems_.empty() ? std::string() : problems_.report();
+}
+
+void SceneBuilder::releaseObjects() {
+  objects_.clear();
+  components_.clear();
+  stage_ = Stage::Done;
+}
+
+void SceneBuilder::rebuild() {
+  releaseObjects();
+  problems_ = Problems();
+  startStages();
+}
+
+std::string SceneBuilder::finishBuild() {
+  startStages();
+  advance(static_cast<std::size_t>(-1));
+  return result();
+}
+
+void SceneBuilder::startStages() {
+  components_.resize(layout_.objects().size());
+  objects_.reserve(layout_.objects().size());
+  stage_ = Stage::Objects;
+  at_ = 0;
+}
+
+// Every object first, then the links to their children, every component, every component's
+// fields, and the overrides of the instances, innermost instances first, so that the placing
+// file has the last word.
+bool SceneBuilder::advance(std::size_t steps) {
+  while (stage_ != Stage::Done && steps > 0) {
+    const std::size_t end =
+        stage_ == Stage::Overrides ? layout_.overrides().size() : layout_.objects().size();
+    if (at_ >= end) {
+      stage_ = static_cast<Stage>(static_cast<int>(stage_) + 1);
+      at_ = 0;
+      continue;
+    }
+    runStep(stage_, at_++);
+    --steps;
+  }
+  return stage_ == Stage::Done;
+}
+
+void SceneBuilder::runStep(Stage stage, std::size_t at) {
+  const int index = static_cast<int>(at);
+  switch (stage) {
+    case Stage::Objects:
+      buildObject(index);
+      break;
+    case Stage::Links:
+      linkChildren(index);
+      break;
+    case Stage::Components:
+      addComponents(index);
+      break;
+    case Stage::Fields:
+      setFields(index);
+      break;
+    case Stage::Overrides:
+      applyOverride(layout_.overrides()[at]);
+      break;
+    case Stage::Done:
+      break;
+  }
+}
+
+void SceneBuilder::linkChildren(int index) {
+  GameObject& object = *objects_[static_cast<std::size_t>(index)];
+  for (int child : layout_.objects()[static_cast<std::size_t>(index)].children) {
+    GameObject* c = objects_[static_cast<std::size_t>(child)].get();
+    c->parent_ = &object;
+    object.children_.push_back(c);
+    c->transform().parentChanged();
+  }
 }
 
 void SceneBuilder::buildObject(int index) {

@@ -25,6 +25,17 @@ class SceneBuilder {
 
   // Empty on success, else the reason the file is refused (every problem found).
   std::string build(const nlohmann::json& document);
+  // The same build in parts, so that it can be spread over frames: `begin` lays the document
+  // out (reading its includes and templates), each `advance` builds up to `steps` more objects,
+  // components or field sets, and is true once the build is complete; `result` is then what
+  // `build` returns.
+  void begin(const nlohmann::json& document);
+  bool advance(std::size_t steps);
+  std::string result() const;
+  // Lets go of the objects built (their scene owns them now) but keeps the layout, so that a
+  // later `rebuild` can build a fresh copy without reading the files again.
+  void releaseObjects();
+  void rebuild();
   // One instance of the template `name` with its single root, as code places it.
   std::string buildTemplate(const std::string& name);
 
@@ -35,7 +46,11 @@ class SceneBuilder {
   const SceneLayout& layout() const { return layout_; }
 
  private:
+  enum class Stage { Objects, Links, Components, Fields, Overrides, Done };
   std::string finishBuild();
+  void startStages();
+  void runStep(Stage stage, std::size_t at);
+  void linkChildren(int index);
   void buildObject(int index);
   void addComponents(int index);
   void setFields(int index);
@@ -57,6 +72,8 @@ class SceneBuilder {
   };
   void addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope);
   std::vector<std::vector<BuiltComponent>> components_;
+  Stage stage_ = Stage::Done;
+  std::size_t at_ = 0;  // the next step within the stage
 };
 
 }  // namespace sp
