@@ -46,12 +46,20 @@ std::string shortened(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sp;
+  // One runner for the whole process: each run starts its game afresh, as a new process would,
+  // and only the parsed asset files (read again and compared on every use) carry over.
+  static std::ostringstream out;
+  static script::ScriptRunner runner(
+      [] {
+        script::ScriptOptions options;
+        options.assetsDir = fuzz::assetsCopy();
+        options.dataDir = fuzz::workDir() / "data";
+        return options;
+      }(),
+      out);
   fuzz::resetProcessState();
-  script::ScriptOptions options;
-  options.assetsDir = fuzz::assetsCopy();
-  options.dataDir = fuzz::freshDataDir();
-  std::ostringstream out;
-  script::ScriptRunner runner(options, out);
+  fuzz::freshDataDir();
+  out.str({});
   runner.run("fuzzed.sps", shortened(fuzz::text(data, size)));
   return 0;
 }

@@ -48,7 +48,7 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
     const std::string label = "templates/" + name + ".json";
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
-    auto document = sceneFiles_.read(*file, label, error);
+    auto document = sceneFiles_->read(*file, label, error);
     if (!document) return nullptr;
     cached = {std::move(document), sceneLoads_};
   }
@@ -89,7 +89,7 @@ std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& l
                                                             std::string& error) {
   const auto file = resolveAssetPath(assetsDir_, label, label, error);
   if (!file) return nullptr;
-  return sceneFiles_.read(*file, label, error);
+  return sceneFiles_->read(*file, label, error);
 }
 
 void requireTemplate(const Component& component, const std::string& name, const char* field,
