@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/engine/asset_json.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 
@@ -33,6 +32,17 @@ std::uint32_t littleEndian(const unsigned char* bytes) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+// A chunk's name as text: letters, digits and punctuation as they are, other bytes as \xNN.
+std::string printable(std::string_view name) {
+  std::string text;
+  for (const char c : name)
+    if (c >= ' ' && c <= '~')
+      text += c;
+    else
+      text += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+  return text;
+}
+
 // A WAV file's chunks must fit in the file: the decoder allocates what a chunk claims before it
 // reads, so a short file claiming gigabytes would take them. Empty when they fit (or the file is
 // not a WAV file), else what does not.
@@ -49,8 +59,7 @@ std::string wavChunksProblem(std::FILE* in, std::uint64_t fileBytes) {
     const std::uint64_t bytes = littleEndian(chunk + 4);
     if (offset + sizeof chunk + bytes > fileBytes)
       return fmt::format("its chunk \"{}\" claims {} bytes, more than the file holds",
-                         escapeInvalidUtf8(std::string_view(reinterpret_cast<char*>(chunk), 4)),
-                         bytes);
+                         printable(std::string_view(reinterpret_cast<char*>(chunk), 4)), bytes);
     offset += sizeof chunk + bytes + (bytes & 1);  // chunks start on even offsets
   }
   return {};
