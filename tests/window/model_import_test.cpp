@@ -61,5 +61,29 @@ TEST(ModelImport, WhatTheRendererCannotTakeIsRefusedOrLeftOut) {
   EXPECT_EQ(error, "corner.glb: the model has no triangles");
 }
 
+std::string word(std::uint32_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+          static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+}
+
+TEST(ModelImport, AShortFileClaimingMoreIsRefusedBeforeItIsRead) {
+  const std::string json = R"({"asset": {"version": "2.0"}})";
+  const struct {
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      // A JSON chunk of 3.6 GB claimed by a file of a few bytes.
+      {"glTF" + word(2) + word(48) + word(0xD70009B0u) + "JSON" + json,
+       "short.glb: a chunk claims 3607103920 bytes, more than the file holds"},
+      {"glTF" + word(2) + word(0xFFFFFF00u) + word(28) + "JSON" + json,
+       "short.glb: the header claims 4294967040 bytes, more than the file holds"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(render::readModelBytes(c.bytes, "glb", "short.glb", error));
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -114,13 +114,17 @@ TEST_F(BrokenClipsTest, BrokenFilesAreReportedOnceAndPlayAfterBeingMended) {
   SoundMixer mixer{assets_};
   ASSERT_TRUE(mixer.available());
   write("junk.ogg", "not a sound");
-  // A short file whose data chunk claims 4 GB: refused before the decoder allocates that much.
+  // Short files whose data chunk claims 4 GB: refused before the decoder allocates that much,
+  // whole or without the RIFF header (which the decoder takes too).
   write("huge.wav", wav(0xFFFFFFFFu, std::string(64, '\x80')));
+  write("headless.wav", wav(0xFE0201E0u, std::string(64, '\x80')).substr(8));
   const Voice junk{1, "junk", 1, true, false, 1, 0};
   const Voice huge{2, "huge", 1, true, false, 1, 0};
   const Voice click{3, "ui_click", 1, true, false, 1, 0};
-  for (int frame = 0; frame < 3; ++frame) mixer.play({junk, huge, click});
+  const Voice headless{4, "headless", 1, true, false, 1, 0};
+  for (int frame = 0; frame < 3; ++frame) mixer.play({junk, huge, click, headless});
   EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(reportsOf("headless.wav: its chunk \"data\" claims 4261544416 bytes"), 1);
   EXPECT_EQ(reportsOf("cannot read the sound " + (assets_ / "sounds/junk.ogg").string()), 1);
   EXPECT_EQ(reportsOf("huge.wav: its chunk \"data\" claims 4294967295 bytes, more than the file "
                       "holds"),

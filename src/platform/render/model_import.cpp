@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace sp::render {
 namespace {
@@ -238,6 +241,35 @@ ModelClip readClip(const aiAnimation& clip, std::string name,
   return out;
 }
 
+std::uint32_t littleEndian(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// A binary glTF file's length and chunks must fit in the file: Assimp allocates what a chunk
+// claims before it reads, so a short file claiming gigabytes would take them. Empty when they
+// fit (or the file is not binary glTF), else what does not.
+std::string glbChunksProblem(std::istream& in, std::uint64_t fileBytes) {
+  unsigned char header[12];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+      std::memcmp(header, "glTF", 4) != 0)
+    return {};
+  if (littleEndian(header + 8) > fileBytes)
+    return fmt::format("the header claims {} bytes, more than the file holds",
+                       littleEndian(header + 8));
+  std::uint64_t offset = sizeof header;
+  unsigned char chunk[8];
+  while (offset + sizeof chunk <= fileBytes &&
+         in.seekg(static_cast<std::streamoff>(offset))
+             .read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+    const std::uint64_t bytes = littleEndian(chunk);
+    if (offset + sizeof chunk + bytes > fileBytes)
+      return fmt::format("a chunk claims {} bytes, more than the file holds", bytes);
+    offset += sizeof chunk + bytes;
+  }
+  return {};
+}
+
 std::optional<ModelData> readImported(const Assimp::Importer& importer, const aiScene* scene,
                                       const std::string& label, std::string& error) {
   if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
@@ -328,6 +360,14 @@ std::optional<ModelData> modelFromScene(const aiScene& scene, const std::string&
 }
 
 std::optional<ModelData> readModel(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  const std::uint64_t fileBytes = std::filesystem::file_size(file, ec);
+  std::ifstream in(file, std::ios::binary);
+  if (const std::string problem = in && !ec ? glbChunksProblem(in, fileBytes) : std::string();
+      !problem.empty()) {
+    error = fmt::format("{}: {}", file.string(), problem);
+    return std::nullopt;
+  }
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
   return readImported(importer, scene, file.string(), error);
@@ -335,6 +375,11 @@ std::optional<ModelData> readModel(const std::filesystem::path& file, std::strin
 
 std::optional<ModelData> readModelBytes(std::string_view bytes, const char* hint,
                                         const std::string& label, std::string& error) {
+  std::istringstream in{std::string(bytes)};
+  if (const std::string problem = glbChunksProblem(in, bytes.size()); !problem.empty()) {
+    error = fmt::format("{}: {}", label, problem);
+    return std::nullopt;
+  }
   Assimp::Importer importer;
   const aiScene* scene =
       importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportSteps, hint);

@@ -44,14 +44,20 @@ std::string printable(std::string_view name) {
 }
 
 // A WAV file's chunks must fit in the file: the decoder allocates what a chunk claims before it
-// reads, so a short file claiming gigabytes would take them. Empty when they fit (or the file is
-// not a WAV file), else what does not.
+// reads, so a short file claiming gigabytes would take them. The decoder also takes a file that
+// starts at "WAVE", without its RIFF header. Empty when they fit (or the file is not a WAV file),
+// else what does not.
 std::string wavChunksProblem(std::FILE* in, std::uint64_t fileBytes) {
   unsigned char header[12];
-  if (std::fread(header, 1, sizeof header, in) != sizeof header ||
-      std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+  const std::size_t read = std::fread(header, 1, sizeof header, in);
+  std::uint64_t offset = 0;
+  if (read >= 4 && std::memcmp(header, "WAVE", 4) == 0)
+    offset = 4;
+  else if (read == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
+           std::memcmp(header + 8, "WAVE", 4) == 0)
+    offset = sizeof header;
+  else
     return {};
-  std::uint64_t offset = sizeof header;
   unsigned char chunk[8];
   while (offset + sizeof chunk <= fileBytes &&
          std::fseek(in, static_cast<long>(offset), SEEK_SET) == 0 &&
