@@ -66,7 +66,7 @@ std::string word(std::uint32_t v) {
           static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
 }
 
-TEST(ModelImport, AShortFileClaimingMoreIsRefusedBeforeItIsRead) {
+TEST(ModelImport, OnlyBinaryGltfThatFitsItsFileIsHandedToAssimp) {
   const std::string json = R"({"asset": {"version": "2.0"}})";
   const struct {
     std::string bytes;
@@ -77,6 +77,8 @@ TEST(ModelImport, AShortFileClaimingMoreIsRefusedBeforeItIsRead) {
        "short.glb: a chunk claims 3607103920 bytes, more than the file holds"},
       {"glTF" + word(2) + word(0xFFFFFF00u) + word(28) + "JSON" + json,
        "short.glb: the header claims 4294967040 bytes, more than the file holds"},
+      // Another format is not handed to Assimp, which would try each of its readers on it.
+      {R"(<COLLADA version="1.4.1"></COLLADA>)", "short.glb: not a binary glTF model (.glb)"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -246,14 +246,15 @@ std::uint32_t littleEndian(const unsigned char* bytes) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-// A binary glTF file's length and chunks must fit in the file: Assimp allocates what a chunk
-// claims before it reads, so a short file claiming gigabytes would take them. Empty when they
-// fit (or the file is not binary glTF), else what does not.
+// The game's models are binary glTF, and only such a file goes on to Assimp, which would
+// otherwise try every format it knows on the bytes. Its length and chunks must fit in the file:
+// Assimp allocates what a chunk claims before it reads, so a short file claiming gigabytes
+// would take them. Empty when the file is fit to read, else what is wrong.
 std::string glbChunksProblem(std::istream& in, std::uint64_t fileBytes) {
   unsigned char header[12];
   if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
       std::memcmp(header, "glTF", 4) != 0)
-    return {};
+    return "not a binary glTF model (.glb)";
   if (littleEndian(header + 8) > fileBytes)
     return fmt::format("the header claims {} bytes, more than the file holds",
                        littleEndian(header + 8));
@@ -363,7 +364,8 @@ std::optional<ModelData> readModel(const std::filesystem::path& file, std::strin
   std::error_code ec;
   const std::uint64_t fileBytes = std::filesystem::file_size(file, ec);
   std::ifstream in(file, std::ios::binary);
-  if (const std::string problem = in && !ec ? glbChunksProblem(in, fileBytes) : std::string();
+  if (const std::string problem =
+          in && !ec ? glbChunksProblem(in, fileBytes) : std::string("no such model file");
       !problem.empty()) {
     error = fmt::format("{}: {}", file.string(), problem);
     return std::nullopt;

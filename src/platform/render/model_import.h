@@ -82,10 +82,11 @@ struct ModelData {
 // More nodes than this cannot each be a bone of the renderer's skeleton.
 inline constexpr std::size_t kMaxModelBones = 256;
 
-// Reads a model file (glTF binary or text); nothing, with the reason in `error` (which names
-// `label`), when it is missing or broken, holds no triangles or has too many nodes to animate.
+// Reads a binary glTF model file (.glb); nothing, with the reason in `error` (which names the
+// file), when it is missing, not binary glTF or broken, holds no triangles or has too many nodes
+// to animate.
 std::optional<ModelData> readModel(const std::filesystem::path& file, std::string& error);
-// The same from a file's bytes, `hint` its kind ("glb").
+// The same from a file's bytes, `hint` its kind for Assimp ("glb"); `label` names it in errors.
 std::optional<ModelData> readModelBytes(std::string_view bytes, const char* hint,
                                         const std::string& label, std::string& error);
 // The same from a scene Assimp has read.
