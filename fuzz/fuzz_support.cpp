@@ -74,9 +74,11 @@ const fs::path& assetsCopy() {
 }
 
 fs::path freshDataDir() {
+  // The folder stays; what the last input left in it goes.
   const fs::path dir = workDir() / "data";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   return dir;
 }
 

@@ -20,7 +20,7 @@ const std::filesystem::path& workDir();
 // so that a target can write its input as one more file.
 const std::filesystem::path& assetsCopy();
 
-// An empty data folder for one input.
+// The data folder, emptied for one input (the folder itself is made once).
 std::filesystem::path freshDataDir();
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes);

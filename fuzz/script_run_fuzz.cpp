@@ -1,6 +1,8 @@
 // A whole scenario script run by the game's script runner on the game's and the test assets.
 // Lines that only ask for long stretches of play are shortened, so one input stays quick.
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,12 +48,23 @@ std::string shortened(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sp;
+  // One runner for the whole process: each run starts its game afresh, as a new process would,
+  // and only the parsed asset files (read again and compared on every use) carry over.
+  static std::ostringstream out;
+  static script::ScriptRunner runner(
+      [] {
+        script::ScriptOptions options;
+        options.assetsDir = fuzz::assetsCopy();
+        options.dataDir = fuzz::workDir() / "data";
+        return options;
+      }(),
+      out);
   fuzz::resetProcessState();
-  script::ScriptOptions options;
-  options.assetsDir = fuzz::assetsCopy();
-  options.dataDir = fuzz::freshDataDir();
-  std::ostringstream out;
-  script::ScriptRunner runner(options, out);
+  fuzz::freshDataDir();
+  out.str({});
   runner.run("fuzzed.sps", shortened(fuzz::text(data, size)));
+  // SP_FUZZ_ECHO=1 shows what each run printed, to follow a finding replayed by hand.
+  static const bool echo = std::getenv("SP_FUZZ_ECHO") != nullptr;
+  if (echo) std::fwrite(out.str().data(), 1, out.str().size(), stderr);
   return 0;
 }

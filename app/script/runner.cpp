@@ -89,6 +89,7 @@ std::string ScriptRunner::startGame() {
   config.dataDir = dataDir_;
   config.seed = options_.seed;
   config.internetReachable = reachable_;
+  config.assetDocuments = assetDocuments_;
   const std::size_t mark = logLines().size();
   try {
     engine_ = std::make_unique<Engine>(config);

@@ -11,6 +11,7 @@
 
 #include "app/script/compare.h"
 #include "app/script/hooks.h"
+#include "platform/engine/asset_document_cache.h"
 #include "platform/engine/wall_clock.h"
 #include "platform/sdk/ad_simulation.h"
 
@@ -106,6 +107,8 @@ class ScriptRunner {
   std::filesystem::path dataDir_;
   bool temporaryDataDir_ = false;
   std::unique_ptr<Engine> engine_;
+  // The parsed scene and template files, kept from one game (or run) to the next.
+  std::shared_ptr<AssetDocumentCache> assetDocuments_ = std::make_shared<AssetDocumentCache>();
   bool reachable_ = true;
   AdSimulation ads_;
   WallClock::Setting clock_;                      // the device's clock, carried across restarts

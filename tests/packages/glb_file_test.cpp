@@ -27,6 +27,17 @@ std::string glb(std::string json, std::uint32_t chunkType = 0x4E4F534A) {
   return out + json;
 }
 
+// The header and chunk header alone, claiming a JSON chunk of `bytes` that the file lacks.
+std::string claimedChunk(std::uint32_t bytes) {
+  std::string out;
+  putWord(out, 0x46546C67);
+  putWord(out, 2);
+  putWord(out, 12 + 8 + bytes);
+  putWord(out, bytes);
+  putWord(out, 0x4E4F534A);
+  return out;
+}
+
 class GlbFileTest : public ::testing::Test {
  protected:
   GlbFileTest()
@@ -61,6 +72,8 @@ TEST_F(GlbFileTest, BrokenFilesAreRefusedWithTheirReason) {
       {"{\"nodes\": []}  plain glTF text, not binary....", "not a binary glTF"},
       {glb(R"({"nodes": []})", 0x004E4942), "not a JSON chunk"},
       {good.substr(0, good.size() - 4), "ends inside its JSON chunk"},
+      // A 20-byte file whose header claims a JSON chunk of 3 GB: refused before it is allocated.
+      {claimedChunk(0xBC000000u), "ends inside its JSON chunk"},
       {glb("{\"nodes\": [}"), "does not parse"},
   };
   for (const auto& c : cases) {

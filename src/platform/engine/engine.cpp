@@ -73,6 +73,8 @@ Engine::Engine(EngineConfig config)
   g_current = this;
   assetsDir_ = config_.assetsDir.empty() ? defaultAssetsDir() : config_.assetsDir;
   dataDir_ = config_.dataDir.empty() ? resolveDataDir(std::nullopt) : config_.dataDir;
+  sceneFiles_ =
+      config_.assetDocuments ? config_.assetDocuments : std::make_shared<AssetDocumentCache>();
   time_.frameTime = config_.frameTime;
   app_.setInternetReachable(config_.internetReachable);
 }

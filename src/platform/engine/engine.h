@@ -41,6 +41,10 @@ struct EngineConfig {
   bool internetReachable = true;
   // False: the saved progress is read but nothing is saved (the store opens read-only).
   bool saveProgress = true;
+  // Parsed asset files to share with engines started before or after this one (a script's
+  // restarts); none: the engine keeps its own. Files are read again and compared on every use,
+  // so a shared cache never serves a stale document.
+  std::shared_ptr<AssetDocumentCache> assetDocuments;
 };
 
 // A platform service that lives beside the frame loop (physics, SDKs). Created on first use
@@ -129,7 +133,7 @@ class Engine {
   // when its text changed.
   std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& label, std::string& error);
   // The scene and template files read so far, with the text each was last parsed from.
-  const AssetDocumentCache& assetDocuments() const { return sceneFiles_; }
+  const AssetDocumentCache& assetDocuments() const { return *sceneFiles_; }
   GameObject* instantiate(const std::string& templateName, const glm::vec3& position,
                           const glm::quat& rotation, GameObject* parent = nullptr);
 
@@ -260,7 +264,7 @@ class Engine {
   };
   std::map<std::string, CachedTemplate> templateCache_;
   std::uint64_t sceneLoads_ = 0;
-  AssetDocumentCache sceneFiles_;
+  std::shared_ptr<AssetDocumentCache> sceneFiles_;
   std::unique_ptr<KeyValueStore> store_;
   Input input_;
   Application app_;

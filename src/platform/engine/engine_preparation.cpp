@@ -48,7 +48,7 @@ bool Engine::filesUnchanged(const PreparedScene& prepared) {
     // A stamp taken in the tick of a write cannot tell a second write: the text can.
     if (now.writtenNear(read.readAt)) {
       std::string error;
-      if (sceneFiles_.read(read.file, read.label, error) != read.document) return false;
+      if (sceneFiles_->read(read.file, read.label, error) != read.document) return false;
     }
   }
   return true;

@@ -53,7 +53,7 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
     const FileStamp stamp = FileStamp::of(*file);
-    auto document = sceneFiles_.read(*file, label, error);
+    auto document = sceneFiles_->read(*file, label, error);
     if (!document) return nullptr;
     if (reading_)
       reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), name, document});
@@ -99,7 +99,7 @@ std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& l
   const auto file = resolveAssetPath(assetsDir_, label, label, error);
   if (!file) return nullptr;
   const FileStamp stamp = reading_ ? FileStamp::of(*file) : FileStamp{};
-  auto document = sceneFiles_.read(*file, label, error);
+  auto document = sceneFiles_->read(*file, label, error);
   if (document && reading_)
     reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), {}, document});
   return document;

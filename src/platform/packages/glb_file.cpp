@@ -62,6 +62,14 @@ std::optional<GlbContents> readGlbContents(const std::filesystem::path& file, st
                         file.string());
     return std::nullopt;
   }
+  // The header's lengths are the file's word, not its size: a short file claiming a large chunk
+  // is refused before anything that size is allocated.
+  std::error_code ec;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+  if (ec || std::uint64_t{jsonBytes} + kHeaderBytes + kChunkHeaderBytes > fileBytes) {
+    error = fmt::format("{}: the model file ends inside its JSON chunk", file.string());
+    return std::nullopt;
+  }
   std::string text(jsonBytes, '\0');
   in.read(text.data(), static_cast<std::streamsize>(jsonBytes));
   if (in.gcount() != static_cast<std::streamsize>(jsonBytes)) {

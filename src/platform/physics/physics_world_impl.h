@@ -153,7 +153,15 @@ struct PhysicsWorld::Impl {
     Handle<Component> other;
   };
 
-  btDefaultCollisionConfiguration config;
+  // Pools for a few hundred touching pairs, more than a mission's scene keeps at once; past that
+  // Bullet allocates each one. Its default pools (4096 of each) are megabytes zeroed per world.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 512;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return sizes;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   // No narrow phase meets a volume: the pair cache keeps volume pairs apart from those it runs.
   btCollisionDispatcher dispatcher{&config};
   btGhostPairCallback ghostPairs;

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
@@ -21,6 +25,67 @@ int volumeOf(float gain) {
 int panOf(float pan) {
   if (!(std::abs(pan) <= 1)) pan = 0;
   return static_cast<int>(std::lround(pan * 255));
+}
+
+std::uint32_t littleEndian(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// A chunk's name as text: letters, digits and punctuation as they are, other bytes as \xNN.
+std::string printable(std::string_view name) {
+  std::string text;
+  for (const char c : name)
+    if (c >= ' ' && c <= '~')
+      text += c;
+    else
+      text += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+  return text;
+}
+
+// A WAV file's chunks must fit in the file: the decoder allocates what a chunk claims before it
+// reads, so a short file claiming gigabytes would take them. The decoder also takes a file that
+// starts at "WAVE", without its RIFF header. Empty when they fit (or the file is not a WAV file),
+// else what does not.
+std::string wavChunksProblem(std::FILE* in, std::uint64_t fileBytes) {
+  unsigned char header[12];
+  const std::size_t read = std::fread(header, 1, sizeof header, in);
+  std::uint64_t offset = 0;
+  if (read >= 4 && std::memcmp(header, "WAVE", 4) == 0)
+    offset = 4;
+  else if (read == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
+           std::memcmp(header + 8, "WAVE", 4) == 0)
+    offset = sizeof header;
+  else
+    return {};
+  unsigned char chunk[8];
+  while (offset + sizeof chunk <= fileBytes &&
+         std::fseek(in, static_cast<long>(offset), SEEK_SET) == 0 &&
+         std::fread(chunk, 1, sizeof chunk, in) == sizeof chunk) {
+    const std::uint64_t bytes = littleEndian(chunk + 4);
+    if (offset + sizeof chunk + bytes > fileBytes)
+      return fmt::format("its chunk \"{}\" claims {} bytes, more than the file holds",
+                         printable(std::string_view(reinterpret_cast<char*>(chunk), 4)), bytes);
+    offset += sizeof chunk + bytes + (bytes & 1);  // chunks start on even offsets
+  }
+  return {};
+}
+
+// The decoder is handed the file and it is closed here whatever happens: on some broken files
+// the decoder returns without closing what it was given to close.
+Mix_Chunk* readClip(const std::filesystem::path& file, std::string& problem) {
+  std::error_code ec;
+  const std::uint64_t fileBytes = std::filesystem::file_size(file, ec);
+  if (std::FILE* in = ec ? nullptr : std::fopen(file.c_str(), "rb")) {
+    problem = wavChunksProblem(in, fileBytes);
+    std::fclose(in);
+    if (!problem.empty()) return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+  Mix_Chunk* loaded = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+  if (source) SDL_RWclose(source);
+  if (!loaded) problem = Mix_GetError();
+  return loaded;
 }
 
 }  // namespace
@@ -52,6 +117,16 @@ SoundMixer::~SoundMixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SoundMixer::reloadClips() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  playing_.clear();
+  for (auto& [name, loaded] : chunks_)
+    if (loaded) Mix_FreeChunk(loaded);
+  chunks_.clear();
+  reportedFull_ = false;
+}
+
 Mix_Chunk* SoundMixer::chunk(const std::string& clip) {
   if (auto found = chunks_.find(clip); found != chunks_.end()) return found->second;
   Mix_Chunk* loaded = nullptr;
@@ -59,8 +134,8 @@ Mix_Chunk* SoundMixer::chunk(const std::string& clip) {
   if (!file)
     logError("Window: no sound file \"{}\" (.ogg or .wav) in {}", clip,
              (assets_ / "sounds").string());
-  else if (!(loaded = Mix_LoadWAV(file->string().c_str())))
-    logError("Window: cannot read the sound {}: {}", file->string(), Mix_GetError());
+  else if (std::string problem; !(loaded = readClip(*file, problem)))
+    logError("Window: cannot read the sound {}: {}", file->string(), problem);
   chunks_.emplace(clip, loaded);
   return loaded;
 }

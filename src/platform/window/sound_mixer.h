@@ -38,6 +38,9 @@ class SoundMixer {
   // Starts, keeps, changes and stops channels so that what sounds is `voices`: a voice missing
   // from the list stops; the loudest come first when channels run short.
   void play(const std::vector<Voice>& voices);
+  // Stops every channel and forgets the clips read so far: the next voices read their files
+  // again, as a clip edited on disk now sounds.
+  void reloadClips();
 
  private:
   struct Channel {
