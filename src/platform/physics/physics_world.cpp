@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/engine/kind_of.h"
 #include "platform/engine/log.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
@@ -151,13 +152,15 @@ void PhysicsWorld::removeJoint(Joint& joint) {
 
 void PhysicsWorld::componentRemoved(Component& component) {
   // Normally gone already (disabled first); this covers the engine shutting down.
-  if (auto* c = dynamic_cast<Collider*>(&component)) {
+  // Asked by type, not by cast: a scene's unload removes every one of its components here.
+  if (isKindOf<Collider>(component)) {
+    auto* c = asKind<Collider>(&component);
     impl_->dropPairsOf(*c, nullptr);
     if (Impl::ColliderRec* rec = impl_->findCollider(c)) impl_->forgetCollider(*rec);
-  } else if (auto* b = dynamic_cast<RigidBody*>(&component)) {
-    removeBody(*b);
-  } else if (auto* j = dynamic_cast<Joint*>(&component)) {
-    removeJoint(*j);
+  } else if (isKindOf<RigidBody>(component)) {
+    removeBody(*asKind<RigidBody>(&component));
+  } else if (isKindOf<Joint>(component)) {
+    removeJoint(*asKind<Joint>(&component));
   }
 }
 
