@@ -48,13 +48,21 @@ float wrapDegrees(float degrees) {
   return wrapped;
 }
 
+// glm::angleAxis, without the sine and cosine for a zero angle (most turns are about one axis):
+// both are exact there, so the result is the same to the bit, the zero's sign included.
+glm::quat turnAbout(float radians, const glm::vec3& axis) {
+  const float half = radians * 0.5f;
+  if (half == 0.0f) return glm::quat(1.0f, axis * half);
+  return glm::angleAxis(radians, axis);
+}
+
 }  // namespace
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = turnAbout(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = turnAbout(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = turnAbout(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 

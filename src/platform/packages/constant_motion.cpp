@@ -9,8 +9,10 @@ namespace sp {
 void ConstantMotion::onUpdate() {
   const float dt = engine().deltaTime();
   if (dt <= 0) return;
-  transform().translate(velocity * dt, local);
-  transform().rotate(angularVelocity * dt, local);
+  // A still axis is left alone: moving by nothing would only shift the object by the rounding of
+  // the round trip through its parent's space, and wheels that only spin are the common case.
+  if (velocity != glm::vec3(0.0f)) transform().translate(velocity * dt, local);
+  if (angularVelocity != glm::vec3(0.0f)) transform().rotate(angularVelocity * dt, local);
 }
 
 void setConstantMotionEnabled(GameObject& root, bool enabled) {
