@@ -48,21 +48,13 @@ float wrapDegrees(float degrees) {
   return wrapped;
 }
 
-// glm::angleAxis, without the sine and cosine for a zero angle (most turns are about one axis):
-// both are exact there, so the result is the same to the bit, the zero's sign included.
-glm::quat turnAbout(float radians, const glm::vec3& axis) {
-  const float half = radians * 0.5f;
-  if (half == 0.0f) return glm::quat(1.0f, axis * half);
-  return glm::angleAxis(radians, axis);
-}
-
 }  // namespace
 
 glm::quat quatFromEuler(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = turnAbout(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = turnAbout(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = turnAbout(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -101,7 +93,7 @@ void Transform::refreshParent() {
 }
 
 void Transform::dropWorld() {
-  worldCached_ = worldCachedForWrites_ = inverseCached_ = false;
+  worldCached_ = worldCachedForWrites_ = matrixCached_ = inverseCached_ = false;
   if (watch_) watch_->transformChanged();
 }
 
@@ -133,16 +125,22 @@ void Transform::parentChanged() {
   worldChanged();
 }
 
+glm::mat4 Transform::localMatrix() const {
+  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(glm::mat4(1.0f), localScale_);
+}
+
 void Transform::computeWorld(const Transform* parent) const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent) {
-    world_ = parent->world_ * local;
+    if (!parent->matrixCached_) parent->computeRootMatrix();
+    world_ = parent->world_ * localMatrix();
+    matrixCached_ = true;
     worldPosition_ = glm::vec3(world_[3]);
     worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
     worldScale_ = parent->worldScale_ * localScale_;
   } else {
-    world_ = local;
+    // A top-level pose is its local one; its matrix waits until something asks for it.
+    matrixCached_ = false;
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
@@ -150,8 +148,12 @@ void Transform::computeWorld(const Transform* parent) const {
   worldCached_ = worldCachedForWrites_ = true;
 }
 
-void Transform::ensureWorld() const {
-  if (worldCached_) return;
+void Transform::computeRootMatrix() const {
+  world_ = localMatrix();
+  matrixCached_ = true;
+}
+
+void Transform::computeStale() const {
   const Transform* p = parent();
   if (!p || p->worldCached_) {
     computeWorld(p);
@@ -169,13 +171,14 @@ void Transform::ensureWorld() const {
 
 const glm::mat4& Transform::worldMatrix() const {
   ensureWorld();
+  if (!matrixCached_) computeRootMatrix();
   return world_;
 }
 
 const glm::mat4& Transform::inverseWorldMatrix() const {
-  ensureWorld();
+  const glm::mat4& world = worldMatrix();
   if (!inverseCached_) {
-    inverseWorld_ = glm::inverse(world_);
+    inverseWorld_ = glm::inverse(world);
     inverseCached_ = true;
   }
   return inverseWorld_;
@@ -201,21 +204,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 glm::mat4 Transform::localToWorld() const {
   return worldMatrix();
-}
-
-glm::vec3 Transform::position() const {
-  ensureWorld();
-  return worldPosition_;
-}
-
-glm::quat Transform::rotation() const {
-  ensureWorld();
-  return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  ensureWorld();
-  return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {

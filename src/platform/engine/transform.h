@@ -43,9 +43,18 @@ class Transform {
   void setLocalScale(const glm::vec3& s);
   void setLocalEulerAngles(const glm::vec3& degrees) { assignRotation(quatFromEuler(degrees)); }
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 position() const {
+    ensureWorld();
+    return worldPosition_;
+  }
+  glm::quat rotation() const {
+    ensureWorld();
+    return worldRotation_;
+  }
+  glm::vec3 lossyScale() const {
+    ensureWorld();
+    return worldScale_;
+  }
   glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
@@ -97,8 +106,14 @@ class Transform {
   void worldChanged();
   // Forgets this transform's world values and tells its watcher.
   void dropWorld();
-  void ensureWorld() const;
+  void ensureWorld() const {
+    if (!worldCached_) computeStale();
+  }
+  void computeStale() const;
   void computeWorld(const Transform* parent) const;
+  // Only a top-level transform can be cached without its matrix.
+  void computeRootMatrix() const;
+  glm::mat4 localMatrix() const;
   const glm::mat4& worldMatrix() const;
   const glm::mat4& inverseWorldMatrix() const;
 
@@ -118,6 +133,7 @@ class Transform {
   // worldCached_ again, beside the local values, so that a change to a transform nobody has read
   // since (a rifle snapped every step, say) stays within this line.
   mutable bool worldCachedForWrites_ = false;
+  mutable bool matrixCached_ = false;
   mutable bool inverseCached_ = false;
   std::uint64_t changes_ = 0;
   // Each matrix fills a line of its own: placing a child by world position reads the parent's
