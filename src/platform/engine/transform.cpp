@@ -74,6 +74,15 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+float yawFromQuat(const glm::quat& rotation) {
+  // eulerFromQuat's steps for the y angle alone.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  const float y =
+      std::abs(sinX) < 0.99999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+  return wrapDegrees(glm::degrees(y));
+}
+
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
   if (glm::length(direction) < 1e-6f) return glm::quat(1, 0, 0, 0);
   const glm::vec3 f = glm::normalize(direction);

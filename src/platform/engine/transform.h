@@ -26,6 +26,8 @@ class TransformWatch {
 glm::quat quatFromEuler(const glm::vec3& degrees);
 // The angles (each in [0, 360)) that quatFromEuler turns back into the same rotation.
 glm::vec3 eulerFromQuat(const glm::quat& rotation);
+// eulerFromQuat(rotation).y, to the bit, without the other two angles.
+float yawFromQuat(const glm::quat& rotation);
 // The rotation whose forward axis (+Z) points along `direction`, with `up` as the up reference.
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = {0, 1, 0});
 
