@@ -253,7 +253,10 @@ void Transform::translate(const glm::vec3& delta, bool local) {
 }
 
 void Transform::rotate(const glm::vec3& degrees, bool local) {
-  const glm::quat turn = quatFromEuler(degrees);
+  turnBy(quatFromEuler(degrees), local);
+}
+
+void Transform::turnBy(const glm::quat& turn, bool local) {
   if (local)
     assignRotation(glm::normalize(localRotation_ * turn));
   else

@@ -79,6 +79,9 @@ class Transform {
   // Turns by Euler angles in degrees, about the object's own axes or the world axes.
   void rotate(const glm::vec3& degrees, bool local = true);
   void rotate(const glm::vec3& axis, float degrees, bool local = true);
+  // Turns by a rotation, about the object's own axes or the world axes, as rotate does with the
+  // rotation of its angles.
+  void turnBy(const glm::quat& turn, bool local = true);
   // Turns about the world axis through a world point.
   void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
