@@ -273,8 +273,10 @@ void Transform::rotate(const glm::vec3& axis, float degrees, bool local) {
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // Read before the move, which leaves the world rotation as it is: no second world update.
+  const glm::quat before = rotation();
   setPosition(point + turn * (position() - point));
-  setRotation(turn * rotation());
+  setRotation(turn * before);
 }
 
 }  // namespace sp
