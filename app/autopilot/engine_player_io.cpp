@@ -114,6 +114,7 @@ std::vector<SeenObject> EngineView::tagged(std::string_view tag) const {
 
 std::vector<SeenObject> EngineView::hostiles() const {
   std::vector<SeenObject> seen;
+  seen.reserve(16);
   for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"}) addTagged(tag, seen);
   const auto carriesGun = [](const GameObject& object) {
     return object.getComponent<ShooterAI>() != nullptr;

@@ -105,10 +105,6 @@ std::vector<const GameObject*> SceneIndex::tagged(std::string_view tag) {
   return found;
 }
 
-const GameObject* SceneIndex::Candidate::seen() const {
-  return shown && !object.expired() && visible(*raw) ? raw : nullptr;
-}
-
 bool SceneIndex::ObjectSet::changed(const Engine& engine) {
   const auto& objects = engine.objects();
   // Objects are only ever appended, so any change moves the count or the last one.
