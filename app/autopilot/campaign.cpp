@@ -274,11 +274,15 @@ class Campaign {
     engine_.runFrame();
     const double spent =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpuSpent = threadCpuSeconds() - cpuStarted;
     ++figures_.frames;
-    if (cpuSpent > figures_.heaviestFrameCpuSeconds) {
-      figures_.heaviestFrameCpuSeconds = cpuSpent;
-      figures_.heaviestCpuFrame = figures_.frames;
+    // A frame's processor time is never more than its wall time, so only a frame that took
+    // longer than the heaviest so far needs the second (costly) reading of the thread's clock.
+    if (spent > figures_.heaviestFrameCpuSeconds) {
+      const double cpuSpent = threadCpuSeconds() - cpuStarted;
+      if (cpuSpent > figures_.heaviestFrameCpuSeconds) {
+        figures_.heaviestFrameCpuSeconds = cpuSpent;
+        figures_.heaviestCpuFrame = figures_.frames;
+      }
     }
     figures_.wallSeconds += spent;
     figures_.simulatedSeconds += engine_.time().frameTime;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/kind_of.h"
 #include "platform/engine/ui.h"
 #include "platform/packages/rider_controller.h"
 #include "platform/packages/rider_motor.h"
@@ -21,6 +22,13 @@ const GameObject* visibleNamed(const Engine& engine, std::string_view name) {
     if (!object->destroyed() && object->activeInHierarchy() && object->name() == name)
       return object.get();
   return nullptr;
+}
+
+// The component as a gunman, as GameObject::getComponents<ShooterAI> would list it.
+const ShooterAI* liveShooter(const Component& component) {
+  return !component.destroyed() && isKindOf<ShooterAI>(component)
+             ? static_cast<const ShooterAI*>(&component)
+             : nullptr;
 }
 
 }  // namespace
@@ -50,10 +58,13 @@ std::string EngineControls::click(const std::string& widget) {
 
 // The rider the stick moves: the active player object that has a motor.
 const RiderMotor* EngineView::activeMotor() const {
-  for (const GameObject* object : index_.tagged(kPlayerTag))
-    if (auto* motor = object->getComponent<RiderMotor>(); motor && motor->isActiveAndEnabled())
-      return motor;
-  return nullptr;
+  const RiderMotor* found = nullptr;
+  index_.eachTagged(kPlayerTag, [&found](const GameObject& object) {
+    if (auto* motor = object.getComponent<RiderMotor>(); motor && motor->isActiveAndEnabled())
+      found = motor;
+    return !found;
+  });
+  return found;
 }
 
 std::optional<glm::vec3> EngineView::riderPosition() const {
@@ -88,23 +99,30 @@ std::optional<glm::vec3> EngineView::position(std::string_view name) const {
   return object->transform().position();
 }
 
+void EngineView::addTagged(std::string_view tag, std::vector<SeenObject>& seen) const {
+  index_.eachTagged(tag, [&seen](const GameObject& object) {
+    seen.push_back({object.name(), object.transform().position()});
+    return true;
+  });
+}
+
 std::vector<SeenObject> EngineView::tagged(std::string_view tag) const {
   std::vector<SeenObject> seen;
-  for (const GameObject* object : index_.tagged(tag))
-    seen.push_back({object->name(), object->transform().position()});
+  addTagged(tag, seen);
   return seen;
 }
 
 std::vector<SeenObject> EngineView::hostiles() const {
   std::vector<SeenObject> seen;
-  for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"})
-    for (const SeenObject& soldier : tagged(tag)) seen.push_back(soldier);
+  seen.reserve(16);
+  for (const char* tag : {"Enemy", "EnemyCrouch", "EnemyPosChanger"}) addTagged(tag, seen);
   const auto carriesGun = [](const GameObject& object) {
-    return !object.getComponents<ShooterAI>().empty();
+    return object.getComponent<ShooterAI>() != nullptr;
   };
   for (const GameObject* object : index_.carrying("ShooterAI", carriesGun))
-    for (const ShooterAI* gunman : object->getComponents<ShooterAI>())
-      if (!gunman->isDead()) seen.push_back({object->name(), object->transform().position()});
+    for (const auto& component : object->components())
+      if (const auto* gunman = liveShooter(*component); gunman && !gunman->isDead())
+        seen.push_back({object->name(), object->transform().position()});
   return seen;
 }
 

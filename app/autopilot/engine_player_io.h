@@ -39,6 +39,8 @@ class EngineView : public PlayerView {
 
  private:
   const RiderMotor* activeMotor() const;
+  // Appends what `tagged` lists.
+  void addTagged(std::string_view tag, std::vector<SeenObject>& seen) const;
 
   const Engine& engine_;
   mutable SceneIndex index_;  // what is on screen this frame; seeing changes nothing

@@ -27,7 +27,9 @@ constexpr double kVideoWait = 60;         // game seconds a coin video may take 
 constexpr double kRetryWait = 20;         // game seconds before asking for a video again
 constexpr int kVideoTries = 3;            // refusals in a row before videos are given up
 constexpr const char* kNoVideoText = "No video";  // how the coin dialog's refusal begins
-constexpr std::array<const char*, 5> kGoalTags = {"Action", "Barrel", "Finish", "Metal", "dialog"};
+constexpr const char* kCatchZoneTag = "dialog";
+constexpr std::array<const char*, 5> kGoalTags = {"Action", "Barrel", "Finish", "Metal",
+                                                  kCatchZoneTag};
 
 glm::vec3 onSafeGround(glm::vec3 point) {
   point.x = glm::clamp(point.x, kWestEdge, kEastEdge);
@@ -157,12 +159,15 @@ MissionState MissionBot::play() {
   float soldierDistance = std::numeric_limits<float>::max();
   const auto soldier = pick(view_.hostiles(), *rider, soldierChoice_, soldierDistance);
   std::vector<SeenObject> goals;
-  for (const char* tag : kGoalTags)
-    for (SeenObject& seen : view_.tagged(tag)) goals.push_back(std::move(seen));
+  // A vehicle to catch (its catch zone) runs faster than the rider on foot.
+  bool chase = false;
+  for (const char* tag : kGoalTags) {
+    std::vector<SeenObject> seen = view_.tagged(tag);
+    if (tag == std::string_view(kCatchZoneTag)) chase = !seen.empty();
+    for (SeenObject& one : seen) goals.push_back(std::move(one));
+  }
   float goalDistance = std::numeric_limits<float>::max();
   const auto goal = pick(goals, *rider, goalChoice_, goalDistance);
-  // A vehicle to catch (its catch zone) runs faster than the rider on foot.
-  const bool chase = !view_.tagged("dialog").empty();
   if (changeMount(*rider, soldier ? std::optional(soldierDistance) : std::nullopt,
                   goal ? std::optional(goalDistance) : std::nullopt, chase)) {
     pilot_.release();
@@ -194,21 +199,29 @@ std::optional<SeenObject> MissionBot::pick(const std::vector<SeenObject>& seen,
                                            float& distance) {
   float nearest = std::numeric_limits<float>::max();
   for (const SeenObject& one : seen) nearest = std::min(nearest, flatDistance(one.position, rider));
-  std::vector<const SeenObject*> candidates;
-  for (const SeenObject& one : seen)
-    if (flatDistance(one.position, rider) <= nearest + kTieWindow) candidates.push_back(&one);
-  if (candidates.empty()) {
+  const auto isCandidate = [&](const SeenObject& one) {
+    return flatDistance(one.position, rider) <= nearest + kTieWindow;
+  };
+  std::size_t candidates = 0;
+  const SeenObject* chosen = nullptr;  // the last candidate that was the last choice
+  for (const SeenObject& one : seen) {
+    if (!isCandidate(one)) continue;
+    ++candidates;
+    if (one.name == last) chosen = &one;
+  }
+  if (candidates == 0) {
     last.clear();
     return std::nullopt;
   }
-  const SeenObject* chosen = nullptr;
-  for (const SeenObject* one : candidates)
-    if (one->name == last) chosen = one;
   if (!chosen) {
     std::size_t index = 0;
-    if (candidates.size() > 1)
-      index = std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random_);
-    chosen = candidates[index];
+    if (candidates > 1)
+      index = std::uniform_int_distribution<std::size_t>(0, candidates - 1)(random_);
+    for (const SeenObject& one : seen)
+      if (isCandidate(one) && index-- == 0) {
+        chosen = &one;
+        break;
+      }
   }
   last = chosen->name;
   distance = flatDistance(chosen->position, rider);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autopilot/player_io.h"
@@ -43,8 +44,8 @@ class MissionBot {
 
  private:
   // Taps the button when it shows; false when it is not there.
-  bool tap(const std::string& widget) {
-    return view_.shows(widget) && controls_.click(widget).empty();
+  bool tap(std::string_view widget) {
+    return view_.shows(widget) && controls_.click(std::string(widget)).empty();
   }
   MissionState play();
   // Gets on or off the horse when the way ahead calls for it; true when it tapped.

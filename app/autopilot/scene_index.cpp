@@ -1,6 +1,7 @@
 #include "app/autopilot/scene_index.h"
 
 #include <bitset>
+#include <cstdint>
 
 #include "platform/engine/engine.h"
 
@@ -60,16 +61,25 @@ void SceneIndex::refresh() {
         candidate.shown = !candidate.object.expired() && visible(*candidate.raw);
 }
 
-SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, std::string_view key, bool byName) {
-  for (auto& [known, entries] : labelled)
-    if (known == key) return entries;
-  Labelled learnt{{std::string(key), {}}}, none;
-  if (byName)
-    gather(learnt, none);
-  else
-    gather(none, learnt);
-  labelled.push_back(std::move(learnt.front()));
-  return labelled.back().second;
+SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, RecentKeys& recent,
+                                          std::string_view key, bool byName) {
+  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
+  RecentKey& slot = recent[(address * 0x9E3779B97F4A7C15ull) >> 58];
+  if (slot.data == key.data() && slot.size == key.size() && slot.index < labelled.size() &&
+      labelled[slot.index].first == key)
+    return labelled[slot.index].second;
+  std::size_t index = 0;
+  while (index < labelled.size() && labelled[index].first != key) ++index;
+  if (index == labelled.size()) {
+    Labelled learnt{{std::string(key), {}}}, none;
+    if (byName)
+      gather(learnt, none);
+    else
+      gather(none, learnt);
+    labelled.push_back(std::move(learnt.front()));
+  }
+  slot = {key.data(), key.size(), index};
+  return labelled[index].second;
 }
 
 std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
@@ -81,21 +91,18 @@ std::vector<const GameObject*> SceneIndex::visibleOf(const Entries& entries) {
 
 const GameObject* SceneIndex::named(std::string_view name) {
   refresh();
-  for (const auto& candidate : learn(names_, name, true))
+  for (const auto& candidate : learn(names_, recentNames_, name, true))
     if (const GameObject* object = candidate.seen()) return object;
   return nullptr;
 }
 
 std::vector<const GameObject*> SceneIndex::tagged(std::string_view tag) {
-  refresh();
   std::vector<const GameObject*> found;
-  for (const auto& candidate : learn(tags_, tag, false))
-    if (const GameObject* object = candidate.seen()) found.push_back(object);
+  eachTagged(tag, [&found](const GameObject& object) {
+    found.push_back(&object);
+    return true;
+  });
   return found;
-}
-
-const GameObject* SceneIndex::Candidate::seen() const {
-  return shown && !object.expired() && visible(*raw) ? raw : nullptr;
 }
 
 bool SceneIndex::ObjectSet::changed(const Engine& engine) {

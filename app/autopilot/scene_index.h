@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,10 @@ class SceneIndex {
 
   const GameObject* named(std::string_view name);
   std::vector<const GameObject*> tagged(std::string_view tag);
+  // Calls `visit` with each object `tagged` would list, in the same order, without the list;
+  // stops early when `visit` returns false.
+  template <class Visit>
+  void eachTagged(std::string_view tag, Visit visit);
   // The visible objects that carry a component `carries` accepts. The carriers are looked for
   // once per set of objects: again only after an object was added or removed.
   template <class Accept>
@@ -53,9 +58,18 @@ class SceneIndex {
     bool changed(const Engine& engine);
   };
 
+  // Where a key asked for before was found, by the address of the text it was asked with (the
+  // callers ask with the same constants every frame); checked against the text on every use.
+  struct RecentKey {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t index = 0;
+  };
+  using RecentKeys = std::array<RecentKey, 64>;
+
   void refresh();
   void gather(Labelled& byName, Labelled& byTag) const;
-  Candidates& learn(Labelled& labelled, std::string_view key, bool byName);
+  Candidates& learn(Labelled& labelled, RecentKeys& recent, std::string_view key, bool byName);
   static std::vector<const GameObject*> visibleOf(const Entries& entries);
   // Whether objects were added or removed since the carriers were last looked for.
   bool objectsChanged() { return carrierSet_.changed(engine_); }
@@ -64,10 +78,19 @@ class SceneIndex {
   std::int64_t frame_ = -1;
   Labelled names_;
   Labelled tags_;
+  RecentKeys recentNames_{}, recentTags_{};
   Keyed carriers_;
   ObjectSet labelledSet_, carrierSet_;
   std::uint64_t labelChanges_ = 0;
 };
+
+template <class Visit>
+void SceneIndex::eachTagged(std::string_view tag, Visit visit) {
+  refresh();
+  for (const auto& candidate : learn(tags_, recentTags_, tag, false))
+    if (const GameObject* object = candidate.seen())
+      if (!visit(*object)) return;
+}
 
 }  // namespace sp::autopilot
 

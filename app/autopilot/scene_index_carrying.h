@@ -5,6 +5,12 @@
 
 namespace sp::autopilot {
 
+// Inline: asked of every candidate of every key every frame.
+inline const GameObject* SceneIndex::Candidate::seen() const {
+  return shown && !object.expired() && !raw->destroyed() && raw->activeInHierarchy() ? raw
+                                                                                     : nullptr;
+}
+
 template <class Accept>
 std::vector<const GameObject*> SceneIndex::carrying(std::string_view kind, Accept carries) {
   if (objectsChanged()) carriers_.clear();

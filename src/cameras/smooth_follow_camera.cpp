@@ -28,9 +28,9 @@ void SmoothFollowCamera::onLateUpdate() {
 }
 
 void SmoothFollowCamera::follow(const Transform& goal, float dt) {
-  const float wantedYaw = goal.eulerAngles().y;
+  const float wantedYaw = yawFromQuat(goal.rotation());
   const float wantedHeight = goal.position().y + height;
-  const float yaw = lerpAngle(transform().eulerAngles().y, wantedYaw, rotationDamping * dt);
+  const float yaw = lerpAngle(yawFromQuat(transform().rotation()), wantedYaw, rotationDamping * dt);
   const float currentHeight =
       lerpClamped(transform().position().y, wantedHeight, heightDamping * dt);
 
@@ -42,10 +42,11 @@ void SmoothFollowCamera::follow(const Transform& goal, float dt) {
 }
 
 void SmoothFollowCamera::orbit(const Transform& goal, float dt) {
+  const float goalYaw = yawFromQuat(goal.rotation());
   if (!orbitStarted_) {
     // Starts behind the target, as high as the follow camera would sit.
     orbitStarted_ = true;
-    yaw_ = goal.eulerAngles().y;
+    yaw_ = goalYaw;
     const float rise = height - lookHeight;
     pitch_ = clampRange(glm::degrees(std::atan2(rise, distance)), minPitch, maxPitch);
     pivotHeight_ = goal.position().y + lookHeight;
@@ -54,9 +55,9 @@ void SmoothFollowCamera::orbit(const Transform& goal, float dt) {
   glm::vec3 moved = goal.position() - lastTarget_;
   moved.y = 0;
   lastTarget_ = goal.position();
-  const float ahead = signedAngle(goal.eulerAngles().y - yaw_);
+  const float ahead = signedAngle(goalYaw - yaw_);
   if (dt > 0 && glm::length(moved) > kMovingSpeed * dt && std::abs(ahead) < followAngle)
-    yaw_ = lerpAngle(yaw_, goal.eulerAngles().y, rotationDamping * dt);
+    yaw_ = lerpAngle(yaw_, goalYaw, rotationDamping * dt);
   VirtualInput& input = VirtualInput::of(engine());
   const float invert = engine().store().getInt(kInvertLookKey, 0) != 0 ? -1.0f : 1.0f;
   if (!orbitHorizontalAxis.empty()) yaw_ += input.axis(orbitHorizontalAxis) * orbitSpeed;

@@ -1,6 +1,7 @@
 #include "world/crane_animations.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -214,11 +215,20 @@ void CraneAnimations::hold(const Joint& joint) {
   }
   Transform& t = object->transform();
   const float turn = this->*joint.factor * this->*joint.input;
+  if (held_.size() != joints().size()) held_.assign(joints().size(), HeldJoint{});
+  HeldJoint& held = held_[static_cast<std::size_t>(&joint - joints().data())];
+  const glm::quat before = t.localRotation();
+  if (held.known && held.before == before && held.turn == turn) {
+    // A joint at rest is held where it already is, frame after frame.
+    if (held.after != before) t.setLocalEulerAngles(held.angles);
+    return;
+  }
   t.rotate(unitAxis(joint.axis), turn, true);
   glm::vec3 angles = joint.fixedAngles;
   angles[indexOf(joint.axis)] = clampAngle(
       angleAbout(t.localRotation(), joint.axis, joint.fixedAngles), joint.low, joint.high);
   t.setLocalEulerAngles(angles);
+  held = {true, before, turn, angles, t.localRotation()};
 }
 
 void CraneAnimations::playDrill(bool val) {

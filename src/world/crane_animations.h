@@ -1,6 +1,10 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <span>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -41,6 +45,17 @@ class CraneAnimations : public Component {
 
  private:
   void hold(const Joint& joint);
+
+  // The last hold of a joint: the rotation it started from, its turn, and where it left the
+  // joint. A hold depends on nothing else, so the same start and turn lead to the same place.
+  struct HeldJoint {
+    bool known = false;
+    glm::quat before{1, 0, 0, 0};
+    float turn = 0;
+    glm::vec3 angles{0.0f};
+    glm::quat after{1, 0, 0, 0};
+  };
+  std::vector<HeldJoint> held_;  // by joint, in the order of joints()
 
   // Turn inputs, from the sliders.
   float bodyRotationVal = 0, handRotationVal = 0, toolRotationVal = 0, scoopRotationVal = 0,

@@ -10,7 +10,7 @@ constexpr int kAfterMovers = 100;
 }  // namespace
 
 void StraightTraffic::onUpdate() {
-  const float yaw = transform().localEulerAngles().y;
+  const float yaw = yawFromQuat(transform().localRotation());
   transform().setLocalEulerAngles({0, yaw, 0});
 }
 

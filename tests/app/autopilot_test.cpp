@@ -125,6 +125,29 @@ SceneState stateOf(const Engine& engine) {
   return state;
 }
 
+// The view remembers where it found a name by the text's address: a buffer reused for another
+// name of the same length must still find the other object.
+TEST(EngineView, ANameAskedThroughAReusedBufferIsLookedUpAgain) {
+  Registry::instance().resetStatics();
+  EngineConfig config;
+  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
+  config.dataDir = std::filesystem::temp_directory_path() / "saddle-patrol-autopilot-reuse-test";
+  Engine engine(config);
+  GameConstants::activeLevel = 2;
+  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
+  engine.runFrame();
+
+  const EngineView view(engine);
+  std::string name = "Start3";
+  for (const char last : {'3', '1', '3', '2'}) {
+    name.back() = last;
+    SCOPED_TRACE(name);
+    const auto seen = view.position(name);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, engine.findObject(name)->transform().position());
+  }
+}
+
 TEST(EngineView, ThePilotReachesTheGameOnlyThroughTheControls) {
   Registry::instance().resetStatics();
   EngineConfig config;

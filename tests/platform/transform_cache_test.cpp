@@ -53,5 +53,33 @@ TEST_F(TransformCacheTest, AWatchHearsOnceUntilThePoseIsReadAgain) {
   leaf.transform().setWatch(nullptr);
 }
 
+// A top-level object keeps its pose without its matrix until something asks for the matrix: each
+// ask must see the latest pose, and a child placed under it must too.
+TEST_F(TransformCacheTest, ATopLevelMatrixFollowsItsLatestPose) {
+  GameObject& root = engine().createObject("Root");
+  root.transform().setPosition({3, 0, 0});
+  EXPECT_EQ(root.transform().position(), glm::vec3(3, 0, 0));
+  EXPECT_EQ(root.transform().transformPoint({1, 0, 0}), glm::vec3(4, 0, 0));
+  root.transform().setEulerAngles({0, 90, 0});
+  const glm::vec3 turned = root.transform().transformPoint({0, 0, 1});
+  EXPECT_NEAR(glm::distance(turned, glm::vec3(4, 0, 0)), 0, 1e-5f);
+  root.transform().setPosition({0, 0, 5});
+  GameObject& child = engine().createObject("Child", &root);
+  child.transform().setLocalPosition({0, 0, 2});
+  EXPECT_NEAR(glm::distance(child.transform().position(), glm::vec3(2, 0, 5)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(root.transform().inverseTransformPoint({2, 0, 5}), glm::vec3(0, 0, 2)),
+              0, 1e-5f);
+}
+
+TEST(EulerAngles, TheYawAloneIsTheYawOfAllThree) {
+  const glm::vec3 table[] = {{0, 0, 0},     {0, 90, 0},    {10, 200, -30},  {90, 45, 0},
+                             {-90, 30, 10}, {89.9f, 1, 2}, {180, 270, 180}, {0, -0.0f, 0}};
+  for (const glm::vec3& degrees : table) {
+    const glm::quat rotation = quatFromEuler(degrees);
+    EXPECT_EQ(yawFromQuat(rotation), eulerFromQuat(rotation).y)
+        << degrees.x << " " << degrees.y << " " << degrees.z;
+  }
+}
+
 }  // namespace
 }  // namespace sp::test

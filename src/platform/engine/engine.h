@@ -315,6 +315,11 @@ S& Engine::system() {
 
 template <class S>
 S* Engine::findSystem() const {
+  // Within one program a type's name is one string: comparing addresses finds the system without
+  // a string comparison per system passed over; the full comparison is the fallback.
+  const char* wanted = typeid(S).name();
+  for (const auto& [type, system] : systems_)
+    if (type.name() == wanted) return static_cast<S*>(system.get());
   for (const auto& [type, system] : systems_)
     if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
   return nullptr;

@@ -74,6 +74,15 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
+float yawFromQuat(const glm::quat& rotation) {
+  // eulerFromQuat's steps for the y angle alone.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+  const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  const float y =
+      std::abs(sinX) < 0.99999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+  return wrapDegrees(glm::degrees(y));
+}
+
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
   if (glm::length(direction) < 1e-6f) return glm::quat(1, 0, 0, 0);
   const glm::vec3 f = glm::normalize(direction);
@@ -93,7 +102,7 @@ void Transform::refreshParent() {
 }
 
 void Transform::dropWorld() {
-  worldCached_ = worldCachedForWrites_ = inverseCached_ = false;
+  worldCached_ = worldCachedForWrites_ = matrixCached_ = inverseCached_ = false;
   if (watch_) watch_->transformChanged();
 }
 
@@ -125,16 +134,22 @@ void Transform::parentChanged() {
   worldChanged();
 }
 
+glm::mat4 Transform::localMatrix() const {
+  return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(glm::mat4(1.0f), localScale_);
+}
+
 void Transform::computeWorld(const Transform* parent) const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent) {
-    world_ = parent->world_ * local;
+    if (!parent->matrixCached_) parent->computeRootMatrix();
+    world_ = parent->world_ * localMatrix();
+    matrixCached_ = true;
     worldPosition_ = glm::vec3(world_[3]);
     worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
     worldScale_ = parent->worldScale_ * localScale_;
   } else {
-    world_ = local;
+    // A top-level pose is its local one; its matrix waits until something asks for it.
+    matrixCached_ = false;
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
@@ -142,8 +157,12 @@ void Transform::computeWorld(const Transform* parent) const {
   worldCached_ = worldCachedForWrites_ = true;
 }
 
-void Transform::ensureWorld() const {
-  if (worldCached_) return;
+void Transform::computeRootMatrix() const {
+  world_ = localMatrix();
+  matrixCached_ = true;
+}
+
+void Transform::computeStale() const {
   const Transform* p = parent();
   if (!p || p->worldCached_) {
     computeWorld(p);
@@ -161,13 +180,14 @@ void Transform::ensureWorld() const {
 
 const glm::mat4& Transform::worldMatrix() const {
   ensureWorld();
+  if (!matrixCached_) computeRootMatrix();
   return world_;
 }
 
 const glm::mat4& Transform::inverseWorldMatrix() const {
-  ensureWorld();
+  const glm::mat4& world = worldMatrix();
   if (!inverseCached_) {
-    inverseWorld_ = glm::inverse(world_);
+    inverseWorld_ = glm::inverse(world);
     inverseCached_ = true;
   }
   return inverseWorld_;
@@ -193,21 +213,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 glm::mat4 Transform::localToWorld() const {
   return worldMatrix();
-}
-
-glm::vec3 Transform::position() const {
-  ensureWorld();
-  return worldPosition_;
-}
-
-glm::quat Transform::rotation() const {
-  ensureWorld();
-  return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  ensureWorld();
-  return worldScale_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
@@ -248,7 +253,10 @@ void Transform::translate(const glm::vec3& delta, bool local) {
 }
 
 void Transform::rotate(const glm::vec3& degrees, bool local) {
-  const glm::quat turn = quatFromEuler(degrees);
+  turnBy(quatFromEuler(degrees), local);
+}
+
+void Transform::turnBy(const glm::quat& turn, bool local) {
   if (local)
     assignRotation(glm::normalize(localRotation_ * turn));
   else
@@ -265,8 +273,10 @@ void Transform::rotate(const glm::vec3& axis, float degrees, bool local) {
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
   const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // Read before the move, which leaves the world rotation as it is: no second world update.
+  const glm::quat before = rotation();
   setPosition(point + turn * (position() - point));
-  setRotation(turn * rotation());
+  setRotation(turn * before);
 }
 
 }  // namespace sp

@@ -26,6 +26,8 @@ class TransformWatch {
 glm::quat quatFromEuler(const glm::vec3& degrees);
 // The angles (each in [0, 360)) that quatFromEuler turns back into the same rotation.
 glm::vec3 eulerFromQuat(const glm::quat& rotation);
+// eulerFromQuat(rotation).y, to the bit, without the other two angles.
+float yawFromQuat(const glm::quat& rotation);
 // The rotation whose forward axis (+Z) points along `direction`, with `up` as the up reference.
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = {0, 1, 0});
 
@@ -43,9 +45,18 @@ class Transform {
   void setLocalScale(const glm::vec3& s);
   void setLocalEulerAngles(const glm::vec3& degrees) { assignRotation(quatFromEuler(degrees)); }
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 position() const {
+    ensureWorld();
+    return worldPosition_;
+  }
+  glm::quat rotation() const {
+    ensureWorld();
+    return worldRotation_;
+  }
+  glm::vec3 lossyScale() const {
+    ensureWorld();
+    return worldScale_;
+  }
   glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setPosition(const glm::vec3& world);
   void setRotation(const glm::quat& world);
@@ -68,6 +79,9 @@ class Transform {
   // Turns by Euler angles in degrees, about the object's own axes or the world axes.
   void rotate(const glm::vec3& degrees, bool local = true);
   void rotate(const glm::vec3& axis, float degrees, bool local = true);
+  // Turns by a rotation, about the object's own axes or the world axes, as rotate does with the
+  // rotation of its angles.
+  void turnBy(const glm::quat& turn, bool local = true);
   // Turns about the world axis through a world point.
   void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
@@ -97,8 +111,14 @@ class Transform {
   void worldChanged();
   // Forgets this transform's world values and tells its watcher.
   void dropWorld();
-  void ensureWorld() const;
+  void ensureWorld() const {
+    if (!worldCached_) computeStale();
+  }
+  void computeStale() const;
   void computeWorld(const Transform* parent) const;
+  // Only a top-level transform can be cached without its matrix.
+  void computeRootMatrix() const;
+  glm::mat4 localMatrix() const;
   const glm::mat4& worldMatrix() const;
   const glm::mat4& inverseWorldMatrix() const;
 
@@ -118,6 +138,7 @@ class Transform {
   // worldCached_ again, beside the local values, so that a change to a transform nobody has read
   // since (a rifle snapped every step, say) stays within this line.
   mutable bool worldCachedForWrites_ = false;
+  mutable bool matrixCached_ = false;
   mutable bool inverseCached_ = false;
   std::uint64_t changes_ = 0;
   // Each matrix fills a line of its own: placing a child by world position reads the parent's

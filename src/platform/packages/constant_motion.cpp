@@ -1,5 +1,7 @@
 #include "platform/packages/constant_motion.h"
 
+#include <cstring>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registration.h"
@@ -9,8 +11,19 @@ namespace sp {
 void ConstantMotion::onUpdate() {
   const float dt = engine().deltaTime();
   if (dt <= 0) return;
-  transform().translate(velocity * dt, local);
-  transform().rotate(angularVelocity * dt, local);
+  // A still axis is left alone: moving by nothing would only shift the object by the rounding of
+  // the round trip through its parent's space, and wheels that only spin are the common case.
+  if (velocity != glm::vec3(0.0f)) transform().translate(velocity * dt, local);
+  if (angularVelocity == glm::vec3(0.0f)) return;
+  // Frames mostly last the same: the turn of the last one is usually this one's too (compared
+  // to the bit, so that a zero's sign cannot pick the wrong rotation).
+  const glm::vec3 degrees = angularVelocity * dt;
+  if (!turnKnown_ || std::memcmp(&degrees, &turnDegrees_, sizeof degrees) != 0) {
+    turnKnown_ = true;
+    turnDegrees_ = degrees;
+    turn_ = quatFromEuler(degrees);
+  }
+  transform().turnBy(turn_, local);
 }
 
 void setConstantMotionEnabled(GameObject& root, bool enabled) {

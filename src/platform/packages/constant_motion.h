@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
@@ -19,6 +20,11 @@ class ConstantMotion : public Component {
 
   void onUpdate() override;
   static void describe(TypeBuilder<ConstantMotion>& t);
+
+ private:
+  bool turnKnown_ = false;
+  glm::vec3 turnDegrees_{0.0f};  // the last frame's turn, in angles and as a rotation
+  glm::quat turn_{1, 0, 0, 0};
 };
 
 // Enables or disables every constant-motion component on `root` and all its descendants,

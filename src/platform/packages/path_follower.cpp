@@ -48,9 +48,14 @@ void PathFollower::onUpdate() {
     dt = -pauseLeft_;  // what is left of this frame after the pause
     resume();
   }
-  const std::vector<glm::vec3> route = waypoints();
-  if (route.empty() || speed <= 0) return;
-  if (target_ >= route.size()) target_ = 0;
+  // The points of waypoints(), read in place: the path's children do not move while this runs.
+  const GameObject* pathObject = path.get();
+  const std::size_t count = pathObject ? pathObject->children().size() : points.size();
+  const auto point = [&](std::size_t i) {
+    return pathObject ? pathObject->children()[i]->transform().position() : points[i];
+  };
+  if (count == 0 || speed <= 0) return;
+  if (target_ >= count) target_ = 0;
 
   float budget = speed * dt;
   if (budget <= 0) return;
@@ -59,8 +64,9 @@ void PathFollower::onUpdate() {
   // Go as far as this frame's distance reaches, turning at every point passed. Points that lie
   // on top of each other cost nothing; a whole lap of them ends the frame.
   std::size_t emptyLegs = 0;
-  while (budget > 0 && emptyLegs <= route.size()) {
-    const glm::vec3 toTarget = route[target_] - position;
+  while (budget > 0 && emptyLegs <= count) {
+    const glm::vec3 target = point(target_);
+    const glm::vec3 toTarget = target - position;
     const float distance = glm::length(toTarget);
     if (distance > kArrived) {
       heading = toTarget / distance;
@@ -73,8 +79,8 @@ void PathFollower::onUpdate() {
     } else {
       ++emptyLegs;
     }
-    position = route[target_];
-    if (target_ + 1 < route.size()) {
+    position = target;
+    if (target_ + 1 < count) {
       ++target_;
     } else if (loop) {
       target_ = 0;

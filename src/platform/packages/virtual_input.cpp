@@ -16,32 +16,41 @@ std::int64_t VirtualInput::frame() const {
   return engine_.time().frameCount;
 }
 
+template <class V>
+V& VirtualInput::findOrAdd(Named<V>& list, std::string_view name) {
+  if (V* found = find(list, name)) return *found;
+  return list.emplace_back(std::string(name), V{}).second;
+}
+
 const VirtualInput::ButtonState* VirtualInput::findButton(std::string_view name) const {
-  auto it = buttons_.find(name);
-  return it == buttons_.end() ? nullptr : &it->second;
+  return find(buttons_, name);
+}
+
+const float* VirtualInput::findAxis(std::string_view name) const {
+  return find(axes_, name);
 }
 
 void VirtualInput::setAxis(const std::string& name, float value) {
-  axes_[name] = value;
+  findOrAdd(axes_, name) = value;
 }
 
 float VirtualInput::axis(std::string_view name) const {
-  if (auto it = axes_.find(name); it != axes_.end()) return it->second;
+  if (const float* value = findAxis(name)) return *value;
   return engine_.input().axis(name);
 }
 
 void VirtualInput::pressButton(const std::string& name) {
-  ButtonState& state = buttons_[name];
+  ButtonState& state = findOrAdd(buttons_, name);
   if (state.held) return;
   state.held = true;
   state.pressedFrame = frame();
 }
 
 void VirtualInput::releaseButton(const std::string& name) {
-  auto it = buttons_.find(name);
-  if (it == buttons_.end() || !it->second.held) return;
-  it->second.held = false;
-  it->second.releasedFrame = frame();
+  ButtonState* state = find(buttons_, name);
+  if (!state || !state->held) return;
+  state->held = false;
+  state->releasedFrame = frame();
 }
 
 bool VirtualInput::button(std::string_view name) const {

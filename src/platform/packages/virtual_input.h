@@ -3,9 +3,10 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -29,7 +30,7 @@ class VirtualInput : public EngineSystem {
   // An axis never set here reads the engine's axis of that name (the mouse on a desktop).
   float axis(std::string_view name) const;
   // Whether the axis has been set here (and so no longer reads the engine's axis).
-  bool hasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+  bool hasAxis(std::string_view name) const { return findAxis(name) != nullptr; }
 
   void pressButton(const std::string& name);
   void releaseButton(const std::string& name);  // no "up" unless it was held
@@ -44,12 +45,26 @@ class VirtualInput : public EngineSystem {
     std::int64_t releasedFrame = -2;
   };
 
+  // A handful of names, read many times a frame: a short list searched in order beats a tree.
+  template <class V>
+  using Named = std::vector<std::pair<std::string, V>>;
+
   std::int64_t frame() const;
   const ButtonState* findButton(std::string_view name) const;
+  const float* findAxis(std::string_view name) const;
+  // The value of that name in `list` (a Named<V>, const or not), or null.
+  template <class List>
+  static auto* find(List& list, std::string_view name) {
+    for (auto& entry : list)
+      if (entry.first == name) return &entry.second;
+    return static_cast<decltype(&list.front().second)>(nullptr);
+  }
+  template <class V>
+  static V& findOrAdd(Named<V>& list, std::string_view name);
 
   Engine& engine_;
-  std::map<std::string, float, std::less<>> axes_;
-  std::map<std::string, ButtonState, std::less<>> buttons_;
+  Named<float> axes_;
+  Named<ButtonState> buttons_;
 };
 
 // The handler of an on-screen button: pointer down presses its virtual button, pointer up
