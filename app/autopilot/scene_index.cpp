@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/engine.h"
 
@@ -35,8 +36,14 @@ std::bitset<64> lengthsOf(const Keyed& keyed) {
 void SceneIndex::gather(Labelled& byName, Labelled& byTag) const {
   for (auto& [name, entries] : byName) entries.clear();
   for (auto& [tag, entries] : byTag) entries.clear();
+  gatherFrom(byName, byTag, 0);
+}
+
+void SceneIndex::gatherFrom(Labelled& byName, Labelled& byTag, std::size_t first) const {
   const std::bitset<64> nameLengths = lengthsOf(byName), tagLengths = lengthsOf(byTag);
-  for (const auto& object : engine_.objects()) {
+  const auto& objects = engine_.objects();
+  for (std::size_t i = first; i < objects.size(); ++i) {
+    const auto& object = objects[i];
     if (object->destroyed()) continue;
     const bool shown = visible(*object);
     if (auto* entries = entriesOf(byName, nameLengths, object->name()))
@@ -46,19 +53,52 @@ void SceneIndex::gather(Labelled& byName, Labelled& byTag) const {
   }
 }
 
+void SceneIndex::rememberGathered() {
+  gathered_.clear();
+  for (const auto& object : engine_.objects()) gathered_.push_back(object->serial());
+}
+
+std::optional<std::size_t> SceneIndex::firstAdded() const {
+  const auto& objects = engine_.objects();
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const std::uint64_t serial = objects[i]->serial();
+    if (serial == 0) return std::nullopt;  // cannot be told apart
+    while (seen < gathered_.size() && gathered_[seen] != serial) ++seen;
+    if (seen == gathered_.size()) return i;
+    ++seen;
+  }
+  return objects.size();
+}
+
 void SceneIndex::refresh() {
   if (frame_ == engine_.time().frameCount) return;
   frame_ = engine_.time().frameCount;
   const bool relabelled = labelChanges_ != engine_.labelChanges();
-  if (labelledSet_.changed(engine_) || relabelled) {
+  const bool changed = labelledSet_.changed(engine_);
+  const std::optional<std::size_t> added =
+      changed && !relabelled ? firstAdded() : std::optional<std::size_t>{};
+  if (relabelled || (changed && !added)) {
     labelChanges_ = engine_.labelChanges();
     gather(names_, tags_);
+    rememberGathered();
     return;
   }
+  // Objects only leave destroyed and only arrive at the end, so the lists gathered stay in the
+  // engine's order when those that left are dropped and those that arrived are appended.
   for (auto* labelled : {&names_, &tags_})
-    for (auto& [key, candidates] : *labelled)
+    for (auto& [key, candidates] : *labelled) {
+      if (changed)
+        std::erase_if(candidates, [](const Candidate& candidate) {
+          return candidate.object.expired() || candidate.raw->destroyed();
+        });
       for (auto& candidate : candidates)
         candidate.shown = !candidate.object.expired() && visible(*candidate.raw);
+    }
+  if (changed) {
+    gatherFrom(names_, tags_, *added);
+    rememberGathered();
+  }
 }
 
 SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, RecentKeys& recent,

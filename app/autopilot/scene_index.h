@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,11 @@ class SceneIndex {
 
   void refresh();
   void gather(Labelled& byName, Labelled& byTag) const;
+  // Adds the candidates among the engine's objects from `first` on.
+  void gatherFrom(Labelled& byName, Labelled& byTag, std::size_t first) const;
+  void rememberGathered();
+  // Where the objects added since the last gather begin, or nothing when that cannot be told.
+  std::optional<std::size_t> firstAdded() const;
   Candidates& learn(Labelled& labelled, RecentKeys& recent, std::string_view key, bool byName);
   static std::vector<const GameObject*> visibleOf(const Entries& entries);
   // Whether objects were added or removed since the carriers were last looked for.
@@ -82,6 +88,7 @@ class SceneIndex {
   Keyed carriers_;
   ObjectSet labelledSet_, carrierSet_;
   std::uint64_t labelChanges_ = 0;
+  std::vector<std::uint64_t> gathered_;  // the serials of the objects at the last gather
 };
 
 template <class Visit>

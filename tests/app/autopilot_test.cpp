@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -145,6 +147,42 @@ TEST(EngineView, ANameAskedThroughAReusedBufferIsLookedUpAgain) {
     const auto seen = view.position(name);
     ASSERT_TRUE(seen);
     EXPECT_EQ(*seen, engine.findObject(name)->transform().position());
+  }
+}
+
+// Objects come and go every frame in a fight: the view's list of a tag must stay the engine's
+// visible objects of that tag, in the engine's order, however they arrived and left.
+TEST(EngineView, ATagsListFollowsObjectsThatArriveAndLeave) {
+  Registry::instance().resetStatics();
+  EngineConfig config;
+  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
+  config.dataDir = std::filesystem::temp_directory_path() /
+                   ("saddle-patrol-autopilot-tags-test-" + std::to_string(::getpid()));
+  Engine engine(config);
+  GameConstants::activeLevel = 2;
+  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
+  engine.runFrame();
+  const EngineView view(engine);
+  view.tagged("Enemy");  // learnt before the changes below
+  std::vector<GameObject*> spawned;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (int i = 0; i < 3; ++i)
+      spawned.push_back(engine.instantiate("mission_enemy", glm::vec3(100.0f * round, 0, i),
+                                           glm::quat(1, 0, 0, 0)));
+    if (round % 2 == 1) {
+      engine.destroy(*spawned[spawned.size() - 5]);
+      spawned[spawned.size() - 4]->setActive(false);
+    }
+    if (round == 4) spawned.back()->setTag("Friend");
+    engine.runFrame();
+    std::vector<glm::vec3> expected;
+    for (const auto& object : engine.objects())
+      if (!object->destroyed() && object->activeInHierarchy() && object->tag() == "Enemy")
+        expected.push_back(object->transform().position());
+    std::vector<glm::vec3> seen;
+    for (const auto& object : view.tagged("Enemy")) seen.push_back(object.position);
+    EXPECT_EQ(seen, expected);
   }
 }
 

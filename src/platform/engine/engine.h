@@ -202,7 +202,8 @@ class Engine {
   void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
   // Creation order. A scene built ahead takes its numbers when it activates (0 until then).
   std::uint64_t nextSerial() { return preparing_ ? 0 : ++serial_; }
-  // Counts the renames and tag changes of objects, for indexes of objects by name or tag.
+  // Counts the renames and tag changes of objects in the scene, for indexes of objects by name or
+  // tag (an object not yet in the scene is indexed when it arrives).
   void labelChanged() { ++labelChanges_; }
   std::uint64_t labelChanges() const { return labelChanges_; }
 

@@ -21,12 +21,13 @@ std::shared_ptr<GameObject> GameObject::make(Engine& engine, std::string name) {
 
 void GameObject::setName(std::string name) {
   name_ = std::move(name);
-  engine_->labelChanged();
+  // An object not yet in the scene is seen with its labels when it arrives.
+  if (inScene_) engine_->labelChanged();
 }
 
 void GameObject::setTag(std::string tag) {
   tag_ = std::move(tag);
-  engine_->labelChanged();
+  if (inScene_) engine_->labelChanged();
 }
 
 void GameObject::setActive(bool active) {
