@@ -24,9 +24,11 @@ double threadSeconds() {
 
 // The campaign's figures, with its wall time taken around the whole run: scene loads, the bot and
 // the start-up count as much as the engine's frames.
-sp::autopilot::CampaignFigures playCampaign(benchmark::State& state, double& wallSeconds) {
+sp::autopilot::CampaignFigures playCampaign(benchmark::State& state, double& wallSeconds,
+                                            bool timeFramesOnCpu) {
   sp::autopilot::CampaignOptions options;
   options.seed = 1;
+  options.timeFramesOnCpu = timeFramesOnCpu;
   options.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "assets";
   sp::autopilot::CampaignFigures figures;
   std::ostringstream out;
@@ -43,7 +45,7 @@ void Goal_C1_CampaignSpeed(benchmark::State& state) {
   for (auto _ : state) {
     const double cpuBefore = threadSeconds();
     double wallSeconds = 0;
-    const auto figures = playCampaign(state, wallSeconds);
+    const auto figures = playCampaign(state, wallSeconds, false);
     cpu += threadSeconds() - cpuBefore;
     simulated += figures.simulatedSeconds;
     wall += wallSeconds;
@@ -60,7 +62,7 @@ void Goal_C2_HeaviestFrame(benchmark::State& state) {
   long long frame = 0, cpuFrame = 0, frames = 0;
   for (auto _ : state) {
     double wallSeconds = 0;
-    const auto figures = playCampaign(state, wallSeconds);
+    const auto figures = playCampaign(state, wallSeconds, true);
     if (figures.heaviestFrameSeconds > heaviest) {
       heaviest = figures.heaviestFrameSeconds;
       frame = figures.heaviestFrame;

@@ -269,7 +269,7 @@ class Campaign {
   }
 
   void frame() {
-    const double cpuStarted = threadCpuSeconds();
+    const double cpuStarted = options_.timeFramesOnCpu ? threadCpuSeconds() : 0;
     const auto started = std::chrono::steady_clock::now();
     engine_.runFrame();
     const double spent =
@@ -277,7 +277,7 @@ class Campaign {
     ++figures_.frames;
     // A frame's processor time is never more than its wall time, so only a frame that took
     // longer than the heaviest so far needs the second (costly) reading of the thread's clock.
-    if (spent > figures_.heaviestFrameCpuSeconds) {
+    if (options_.timeFramesOnCpu && spent > figures_.heaviestFrameCpuSeconds) {
       const double cpuSpent = threadCpuSeconds() - cpuStarted;
       if (cpuSpent > figures_.heaviestFrameCpuSeconds) {
         figures_.heaviestFrameCpuSeconds = cpuSpent;

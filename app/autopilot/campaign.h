@@ -30,6 +30,9 @@ struct CampaignOptions {
   std::filesystem::path assetsDir;  // empty: the engine's default
   int triesPerMission = 3;
   Skill skill = Skill::Perfect;
+  // Also find the heaviest frame in processor time: two readings of the thread's clock, a system
+  // call each, for every frame.
+  bool timeFramesOnCpu = false;
 };
 
 // What a campaign run cost: the simulated clock it covered against the wall clock it took.
