@@ -196,9 +196,10 @@ void PhysicsWorld::physicsStep(float step) {
     rb.transform().setRotation(toGlm(pose.getRotation()));
     const btTransform before = rec->written;
     rec->written = Impl::withPose(*rec).pose;
-    if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
+    if (before == rec->written) continue;
+    w.moved(*rec);
     // Bounds where the body is now, so that volumes and rays meet it there.
     w.world.updateSingleAabb(rec->body.get());
   }
