@@ -117,6 +117,9 @@ struct PhysicsWorld::Impl {
     btTransform pose = btTransform::getIdentity();
     btTransform inversePose = btTransform::getIdentity();
     std::uint64_t poseAt = ~std::uint64_t{0};
+    // The pose the step last left it in, as given to its transform at change count `readAt`.
+    btTransform readBack = btTransform::getIdentity();
+    std::uint64_t readAt = ~std::uint64_t{0};
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
