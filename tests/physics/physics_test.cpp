@@ -312,6 +312,29 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransfo
   EXPECT_FLOAT_EQ(crate.transform().position().y, 8.0f);
 }
 
+// A dynamic body at rest still answers to its transform: a move of its own or of its parent takes
+// it along, and a nudge too small to count is put back where the body lies.
+TEST_F(PhysicsTest, ABodyAtRestFollowsMovesOfItsTransformAndItsParent) {
+  GameObject& rig = engine().createObject("Rig");
+  GameObject& crate = box("Crate", {0, 3, 0});
+  crate.setParent(&rig);
+  body(crate, false, false);
+  steps(3);
+  ASSERT_FLOAT_EQ(crate.transform().position().x, 0.0f);
+
+  rig.transform().setPosition({4, 0, 0});
+  steps(3);
+  EXPECT_NEAR(crate.transform().position().x, 4.0f, 1e-4f);
+
+  crate.transform().setPosition({4, 3, 2});
+  steps(3);
+  EXPECT_NEAR(crate.transform().position().z, 2.0f, 1e-4f);
+
+  crate.transform().setPosition({4, 3, 2.000005f});
+  steps(1);
+  EXPECT_EQ(crate.transform().position().z, 2.0f);
+}
+
 TEST_F(PhysicsTest, ForcesVelocityGravityAndFrozenRotation) {
   GameObject& puck = box("Puck", {0, 0, 0});
   RigidBody& b = body(puck, false, false);

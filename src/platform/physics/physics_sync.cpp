@@ -10,6 +10,14 @@
 
 namespace sp {
 
+void SyncedDynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (object->isKinematicObject()) continue;
+    if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+  }
+}
+
 PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   // Objects that do not move keep their bounds; whatever the sync moves is updated there.

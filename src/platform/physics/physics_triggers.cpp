@@ -255,6 +255,8 @@ void PhysicsWorld::reportTriggers() {
     if (!w.needsTest(*rec, retest)) continue;
     w.overlapsOf(*rec, retest, found);
     for (Impl::ColliderRec* other : found) {
+      // Whatever was inside already has its pair.
+      if (std::find(rec->inside.begin(), rec->inside.end(), other) != rec->inside.end()) continue;
       const Impl::PairKey key{rec->serial, other->serial};
       Impl::Pair* added = w.addPair(key, rec, other);
       if (!added) continue;

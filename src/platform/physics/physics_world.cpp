@@ -194,14 +194,21 @@ void PhysicsWorld::physicsStep(float step) {
   for (auto& rec : w.bodies) {
     if (rec->kinematic) continue;
     RigidBody& rb = *rec->rigidBody;
-    const btTransform& pose = rec->body->getWorldTransform();
-    rb.transform().setPosition(toGlm(pose.getOrigin()));
-    rb.transform().setRotation(toGlm(pose.getRotation()));
-    const btTransform before = rec->written;
-    rec->written = Impl::withPose(*rec).pose;
-    if (!(before == rec->written)) w.moved(*rec);
     rb.velocity_ = toGlm(rec->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(rec->body->getAngularVelocity());
+    const btTransform& pose = rec->body->getWorldTransform();
+    Transform& transform = rb.transform();
+    // A body at rest, whose transform nothing touched since it was last given this pose: writing
+    // the same pose again would change nothing.
+    if (transform.changeCount() == rec->readAt && pose == rec->readBack) continue;
+    transform.setPosition(toGlm(pose.getOrigin()));
+    transform.setRotation(toGlm(pose.getRotation()));
+    rec->readBack = pose;
+    const btTransform before = rec->written;
+    rec->written = Impl::withPose(*rec).pose;
+    rec->readAt = transform.changeCount();
+    if (before == rec->written) continue;
+    w.moved(*rec);
     // Bounds where the body is now, so that volumes and rays meet it there.
     w.world.updateSingleAabb(rec->body.get());
   }

@@ -54,6 +54,14 @@ inline constexpr int kMaskVolume = kGroupDynamic | kGroupStatic | kGroupKinemati
 inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or volume)
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
+// The dynamics world, with kinematic bodies left out of the bounds pass at the start of a step:
+// the sync gives them their bounds whenever it moves them, and nothing else moves them.
+class SyncedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
   struct BodyRec;
   struct ObjectRec;
@@ -109,6 +117,9 @@ struct PhysicsWorld::Impl {
     btTransform pose = btTransform::getIdentity();
     btTransform inversePose = btTransform::getIdentity();
     std::uint64_t poseAt = ~std::uint64_t{0};
+    // The pose the step last left it in, as given to its transform at change count `readAt`.
+    btTransform readBack = btTransform::getIdentity();
+    std::uint64_t readAt = ~std::uint64_t{0};
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -168,7 +179,7 @@ struct PhysicsWorld::Impl {
   VolumePairCache pairCache{kGroupVolume};
   VolumeAwareBroadphase broadphase{pairCache};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SyncedDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::unordered_map<const Collider*, ColliderRec*> colliderIndex;

@@ -110,6 +110,9 @@ void VolumeAwareBroadphase::pairWith(btDbvt& tree, btDbvtProxy* proxy) {
     volumesToBalance_ = false;
   }
   const btDbvtVolume bounds = proxy->leaf->volume;
+  // Most of what a moving proxy meets it met before: those are told apart from its own list,
+  // without a look-up per meeting.
+  const std::vector<btBroadphaseProxy*>* known = cache_.volumePartners(proxy);
   stack_.clear();
   stack_.push_back(tree.m_root);
   while (!stack_.empty()) {
@@ -123,10 +126,12 @@ void VolumeAwareBroadphase::pairWith(btDbvt& tree, btDbvtProxy* proxy) {
     }
     // The lower id first, as the broadphase's own pairs are.
     auto* other = static_cast<btBroadphaseProxy*>(node->data);
+    if (known && std::find(known->begin(), known->end(), other) != known->end()) continue;
     if (other->m_uniqueId < proxy->m_uniqueId)
       cache_.addOverlappingPair(other, proxy);
     else
       cache_.addOverlappingPair(proxy, other);
+    if (!known) known = cache_.volumePartners(proxy);
   }
 }
 
