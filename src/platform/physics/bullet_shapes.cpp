@@ -31,6 +31,13 @@ bool samePose(const btTransform& a, const btTransform& b) {
   return std::abs(std::abs(qa.dot(qb)) - 1.0f) <= kPoseTolerance;
 }
 
+bool samePose(const btTransform& a, const btTransform& b, std::optional<btQuaternion>& bRotation) {
+  const btVector3 d = a.getOrigin() - b.getOrigin();
+  if (d.length2() > kPoseTolerance * kPoseTolerance) return false;
+  if (!bRotation) bRotation = b.getRotation();
+  return std::abs(std::abs(a.getRotation().dot(*bRotation)) - 1.0f) <= kPoseTolerance;
+}
+
 int shapeKindOf(const Collider& c) {
   if (dynamic_cast<const BoxCollider*>(&c)) return 0;
   if (dynamic_cast<const SphereCollider*>(&c)) return 1;

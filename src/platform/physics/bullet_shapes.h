@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace sp {
 
@@ -28,6 +29,9 @@ inline glm::quat toGlm(const btQuaternion& q) {
 btTransform poseOf(const Transform& t);
 // Equal within a small tolerance, so that round trips through the scene tree read as unchanged.
 bool samePose(const btTransform& a, const btTransform& b);
+// The same test, with the rotation of `b` worked out at most once while `b` stays as it is: the
+// caller keeps `bRotation` and empties it whenever it gives `b` another value.
+bool samePose(const btTransform& a, const btTransform& b, std::optional<btQuaternion>& bRotation);
 
 // What a collider's shape is made from; a change rebuilds it.
 struct ShapeKey {

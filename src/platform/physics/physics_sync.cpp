@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::attachStandalone(ColliderRec& rec) {
   object->setUserPointer(&rec);
   object->setUserIndex(kObjectIsCollider);
   object->setWorldTransform(colliderPose(*rec.collider));
+  rec.heldRotation.reset();
   if (rec.volume) {
     // Only in the broadphase: the simulation has nothing to do with it, rays still find it.
     object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -248,14 +249,22 @@ const PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::withPose(BodyRec& body) {
   const Transform& t = body.rigidBody->transform();
   if (body.poseAt != t.changeCount()) {
     body.pose = poseOf(t);
-    body.inversePose = body.pose.inverse();
     body.poseAt = t.changeCount();
   }
   return body;
 }
 
+const PhysicsWorld::Impl::BodyRec& PhysicsWorld::Impl::withInversePose(BodyRec& body) {
+  withPose(body);
+  if (body.inverseAt != body.poseAt) {
+    body.inversePose = body.pose.inverse();
+    body.inverseAt = body.poseAt;
+  }
+  return body;
+}
+
 btTransform PhysicsWorld::Impl::partPose(const ColliderRec& rec, BodyRec& body) {
-  const BodyRec& posed = withPose(body);
+  const BodyRec& posed = withInversePose(body);
   const Collider& c = *rec.collider;
   // On the body's own object the collider turns as the body does.
   if (&c.gameObject() == &body.rigidBody->gameObject())
@@ -312,6 +321,7 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
     if (body) {
       rec.body = body;
       rec.childPose = partPose(rec, *body);
+      rec.heldRotation.reset();
       body->parts.push_back(&rec);
       queueRebuild(*body);
     } else {
@@ -346,15 +356,17 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
 void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
   if (rec.object) {
     const btTransform pose = colliderPose(*rec.collider);
-    if (!samePose(pose, rec.object->getWorldTransform())) {
+    if (!samePose(pose, rec.object->getWorldTransform(), rec.heldRotation)) {
       rec.object->setWorldTransform(pose);
+      rec.heldRotation.reset();
       updateBounds(rec);
       moved(rec);
     }
   } else if (rec.body) {
     const btTransform pose = partPose(rec, *rec.body);
-    if (samePose(pose, rec.childPose)) return;
+    if (samePose(pose, rec.childPose, rec.heldRotation)) return;
     rec.childPose = pose;
+    rec.heldRotation.reset();
     btCollisionShape* shape = rec.body->shape.get();
     if (rec.body->partsDirty || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return;
     auto* compound = static_cast<btCompoundShape*>(shape);

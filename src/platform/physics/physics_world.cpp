@@ -122,6 +122,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     part->body = nullptr;
     part->partIndex = -1;
     part->childPose = btTransform::getIdentity();
+    part->heldRotation.reset();
   }
   rec->parts.clear();
   impl_->reattachBelow(body.gameObject(), rec);

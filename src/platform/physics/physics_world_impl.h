@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -78,7 +79,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume (ghost)
     bool volume = false;
     btTransform childPose = btTransform::getIdentity();  // within the body
-    int partIndex = -1;                                  // child index in the body's compound
+    // The rotation of the pose it was last given (standalone object or childPose), once a
+    // comparison needed it; emptied whenever that pose is given again.
+    std::optional<btQuaternion> heldRotation;
+    int partIndex = -1;  // child index in the body's compound
     // The body this collider moves with (for volumes too), found again after hierarchy changes.
     BodyRec* ownerBody = nullptr;
     std::uint64_t attachedAt = 0;
@@ -113,10 +117,12 @@ struct PhysicsWorld::Impl {
     std::uint64_t movedAt = 0;                         // as for colliders
     std::size_t slot = 0;                              // in `bodies`
     std::uint64_t movedInStep = 0;                     // the step in which the body last moved
-    // The pose of its transform and the inverse, as of the transform's change count `poseAt`.
+    // The pose of its transform as of the transform's change count `poseAt`, and its inverse as
+    // of `inverseAt` (only parts placed within the body need it).
     btTransform pose = btTransform::getIdentity();
     btTransform inversePose = btTransform::getIdentity();
     std::uint64_t poseAt = ~std::uint64_t{0};
+    std::uint64_t inverseAt = ~std::uint64_t{0};
     // The pose the step last left it in, as given to its transform at change count `readAt`.
     btTransform readBack = btTransform::getIdentity();
     std::uint64_t readAt = ~std::uint64_t{0};
@@ -273,6 +279,8 @@ struct PhysicsWorld::Impl {
   static btTransform colliderPose(const Collider& c);
   // poseOf the body's transform, worked out again only after the transform changed.
   static const BodyRec& withPose(BodyRec& body);
+  // The same, with the inverse of that pose worked out too.
+  static const BodyRec& withInversePose(BodyRec& body);
 
   static btTransform partPose(const ColliderRec& rec, BodyRec& body);
 
