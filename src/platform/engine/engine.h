@@ -216,6 +216,11 @@ class Engine {
   void runDelayedCalls();
   void resumeRoutines();
   void runDestruction();
+  // Takes a destroyed object out for good: references to it and its components read empty from
+  // now on, and it waits on the list of objects to free.
+  void discard(std::shared_ptr<GameObject> object);
+  // Frees up to `count` of the objects taken out of the scene (all when 0), oldest first.
+  void freeDiscarded(std::size_t count);
   // Reads and parses a scene's files and templates while its load is in progress in the
   // background, so that the frame that activates it only builds.
   void readSceneFiles(const std::string& name);
@@ -252,6 +257,10 @@ class Engine {
   std::vector<RunningRoutine> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> componentsToRemove_;
+  // Objects taken out of the scene, and references to objects that a finished build held, let
+  // go of a few a frame so that no frame frees a whole scene.
+  std::vector<std::shared_ptr<GameObject>> toFree_;
+  std::size_t toFreeAt_ = 0;  // the next one to let go of
   bool destructionPending_ = false;
   std::string activeScene_;
   std::optional<std::string> pendingLoad_;
