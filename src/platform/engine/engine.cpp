@@ -598,8 +598,7 @@ void Engine::discard(std::shared_ptr<GameObject> object) {
 }
 
 void Engine::freeDiscarded(std::size_t count) {
-  const std::size_t end =
-      count == 0 ? toFree_.size() : std::min(toFree_.size(), toFreeAt_ + count);
+  const std::size_t end = count == 0 ? toFree_.size() : std::min(toFree_.size(), toFreeAt_ + count);
   for (; toFreeAt_ < end; ++toFreeAt_) toFree_[toFreeAt_].reset();
   if (toFreeAt_ == toFree_.size()) {
     toFree_.clear();
