@@ -22,8 +22,8 @@ constexpr double kPreparationBudgetSeconds = 0.1e-3;
 constexpr std::size_t kObjectsFreedPerFrame = 32;
 constexpr std::size_t kFreeListCompactionAt = 1024;
 
-// Under the address sanitizer a destroyed object is freed at once, so that a stale pointer to it
-// is caught in the frame that follows rather than some frames later.
+// Under the address sanitizer a destroyed object is freed at the end of its frame, so that a stale
+// pointer to it is caught in the frame that follows rather than some frames later.
 constexpr bool freeAtOnce() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
@@ -173,18 +173,30 @@ void Engine::adopt(std::shared_ptr<GameObject> object) {
   objects_.push_back(std::move(object));
 }
 
-void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+std::vector<GameObject*> Engine::adoptBuilt(SceneBuilder& builder) {
+  std::vector<std::shared_ptr<GameObject>> built = builder.takeObjects();
+  std::vector<GameObject*> objects;
+  objects.reserve(built.size());
+  objects_.reserve(objects_.size() + built.size());
+  for (auto& object : built) {
+    objects.push_back(object.get());
+    adopt(std::move(object));
+  }
+  return objects;
+}
+
+void Engine::activateNewObjects(std::span<GameObject* const> objects) {
   // Hierarchy flags first, so that created moments see the new objects as they will be. Each
   // object is settled once, from its nearest settled ancestor (objects already in the scene are):
   // the new ones are marked as joining until they are settled.
   std::size_t components = 0;
-  for (const auto& object : objects) {
+  for (GameObject* object : objects) {
     object->joining_ = true;
     components += object->components_.size();
   }
   std::vector<GameObject*> chain;
-  for (const auto& object : objects) {
-    for (GameObject* o = object.get(); o && o->joining_; o = o->parent_) chain.push_back(o);
+  for (GameObject* object : objects) {
+    for (GameObject* o = object; o && o->joining_; o = o->parent_) chain.push_back(o);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       GameObject* o = *it;
       o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
@@ -194,7 +206,7 @@ void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& 
   }
   // Every enabled component of an active object waits for its first-frame step.
   pendingStart_.reserve(pendingStart_.size() + components);
-  for (const auto& object : objects) {
+  for (GameObject* object : objects) {
     if (object->destroyed_ || !object->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < object->components_.size(); ++i)
       componentEnabledChanged(*object->components_[i]);
@@ -365,7 +377,9 @@ void Engine::runFrame() {
   input_.endFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
   if (store_) store_->reportFinishedSaves();
-  freeDiscarded(kObjectsFreedPerFrame);
+  // Nothing is freed before the frame ends: a load run by a moment leaves the objects of the
+  // scene being activated whole.
+  freeDiscarded(freeAtOnce() ? 0 : kObjectsFreedPerFrame);
   if (prepared_) prepareMore(*prepared_, kPreparationBudgetSeconds);
   g_current = previous ? previous : this;
 }
@@ -587,7 +601,6 @@ void Engine::runDestruction() {
   objects_.resize(kept);
   // References that found these objects alive look again, and find them discarded.
   if (discarded) Lifetimes::ended();
-  if (freeAtOnce()) freeDiscarded(0);
   if (destructionPending_) runDestruction();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -199,7 +200,7 @@ class Engine {
   void restingChanged(Component& component);
   void adopt(std::shared_ptr<GameObject> object);
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
-  void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
+  void activateNewObjects(std::span<GameObject* const> objects);
   // Creation order. A scene built ahead takes its numbers when it activates (0 until then).
   std::uint64_t nextSerial() { return preparing_ ? 0 : ++serial_; }
   // Counts the renames and tag changes of objects, for indexes of objects by name or tag.
@@ -232,7 +233,9 @@ class Engine {
   void layOutAhead(PreparedScene& prepared);
   // Activates the prepared build of `name` if there is one and its files are unchanged.
   bool activatePrepared(const std::string& name);
-  void activateBuilt(const SceneBuilder& builder, const std::string& name);
+  void activateBuilt(SceneBuilder& builder, const std::string& name);
+  // Takes the objects a build made into the scene; the list of them, in build order.
+  std::vector<GameObject*> adoptBuilt(SceneBuilder& builder);
   void setLive(Component& component, bool live);
   void markDestroyed(GameObject& object);
   void removeComponent(Component& component);
