@@ -555,11 +555,14 @@ void Engine::removeComponent(Component& c) {
 void Engine::runDestruction() {
   if (!destructionPending_) return;
   destructionPending_ = false;
-  // Moments first (they may look at the scene), then unlink and free.
-  std::vector<std::shared_ptr<GameObject>> doomed;
+  // Moments first (they may look at the scene), then unlink and discard; the objects are freed
+  // over the frames that follow. Nothing is freed before the frame ends (a load run by the
+  // moments below only discards), so the doomed objects stay valid throughout.
+  std::vector<GameObject*> doomed;
+  doomed.reserve(objects_.size());
   for (const auto& object : objects_)
-    if (object->destroyed_) doomed.push_back(object);
-  for (const auto& object : doomed) {
+    if (object->destroyed_) doomed.push_back(object.get());
+  for (GameObject* object : doomed) {
     if (object->activeInHierarchy_) {
       object->activeInHierarchy_ = false;
       for (auto& [type, system] : systems_) system->objectDeactivated(*object);
@@ -578,15 +581,14 @@ void Engine::runDestruction() {
 
   momentLists_.removeDestroyed();
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
-  for (const auto& object : doomed) {
+  for (GameObject* object : doomed) {
     // A parent doomed by the moments above keeps its list until its own turn comes.
     if (object->parent_ && object->parent_->inScene_)
-      std::erase(object->parent_->children_, object.get());
+      std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
     object->transform().parentChanged();
     object->children_.clear();
   }
-  doomed.clear();
   // Only this round's objects go; those the moments above destroyed have their moments next.
   std::size_t kept = 0;
   bool discarded = false;
