@@ -166,6 +166,37 @@ TEST_F(DispatchOrderTest, ComponentsTakeTheSlotsOfTheirTypesPoolAndGiveThemBack)
   EXPECT_NE(third, second);
 }
 
+// A destroyed scene's objects may be freed over the frames after their destruction: references
+// to them and their components read empty from the end of the destroying frame, and every slot
+// comes back soon after.
+TEST_F(DispatchOrderTest, DestroyedObjectsReadEmptyAtOnceAndTheirSlotsComeBack) {
+  ComponentPool& pool = componentPoolOf<Echo>();
+  const std::size_t before = pool.slotsInUse();
+  std::vector<Handle<GameObject>> objects;
+  std::vector<Handle<Component>> components;
+  for (int i = 0; i < 200; ++i) {
+    GameObject& root = engine().createObject(fmt::format("root {}", i));
+    GameObject& child = engine().createObject("child", &root);
+    for (GameObject* o : {&root, &child}) {
+      objects.emplace_back(o);
+      components.emplace_back(o->addComponent<Echo>());
+    }
+  }
+  engine().runFrame();
+  ASSERT_EQ(pool.slotsInUse(), before + 400);
+  for (std::size_t i = 0; i < objects.size(); i += 2) engine().destroy(*objects[i].get());
+  engine().runFrame();
+  EXPECT_TRUE(std::none_of(objects.begin(), objects.end(), [](const auto& h) { return bool(h); }));
+  EXPECT_TRUE(
+      std::none_of(components.begin(), components.end(), [](const auto& h) { return bool(h); }));
+  EXPECT_EQ(engine().findObject("child", true), nullptr);
+  // A slot holds its target's reference counts, so it is free once the references are gone too.
+  objects.clear();
+  components.clear();
+  engine().runFrames(30);
+  EXPECT_EQ(pool.slotsInUse(), before);
+}
+
 TEST(ComponentPoolTest, SlotsAreCarvedInOrderAndLargerRequestsGoToTheHeap) {
   ComponentPool pool;
   void* a = pool.allocate(40, 8);

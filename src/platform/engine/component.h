@@ -114,6 +114,8 @@ class Component : public std::enable_shared_from_this<Component> {
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const { return live_; }
   bool destroyed() const { return destroyed_; }
+  // Destroyed and taken out of the scene with its object: references to it read empty.
+  bool discarded() const { return discarded_; }
   std::uint64_t serial() const { return serial_; }
   // The moments (see Moment) its type overrides.
   std::uint32_t moments() const { return moments_; }
@@ -161,6 +163,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool startQueued_ = false;  // on the engine's list of starts to come, once however often enabled
   bool enabledNotified_ = false;
   bool destroyed_ = false;
+  bool discarded_ = false;
   bool resting_ = false;
   bool listed_ = false;         // on the per-frame lists
   std::uint32_t listType_ = 0;  // where on them (see MomentLists)

@@ -17,6 +17,26 @@ constexpr double kTimeEpsilon = 1e-7;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
 // The time a frame gives to building a scene ahead of its load.
 constexpr double kPreparationBudgetSeconds = 0.1e-3;
+// How many objects taken out of the scene a frame frees, and how many freed ones the list keeps
+// at its front before it drops them.
+constexpr std::size_t kObjectsFreedPerFrame = 32;
+constexpr std::size_t kFreeListCompactionAt = 1024;
+
+// Under the address sanitizer a destroyed object is freed at the end of its frame, so that a stale
+// pointer to it is caught in the frame that follows rather than some frames later.
+constexpr bool freeAtOnce() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
 
 std::filesystem::path defaultAssetsDir() {
   if (const char* env = std::getenv("SP_ASSETS"); env && *env) return env;
@@ -82,6 +102,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   prepared_.reset();
   laidOut_.clear();
+  freeDiscarded(0);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -152,40 +173,40 @@ void Engine::adopt(std::shared_ptr<GameObject> object) {
   objects_.push_back(std::move(object));
 }
 
-void Engine::activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects) {
+std::vector<GameObject*> Engine::adoptBuilt(SceneBuilder& builder) {
+  std::vector<std::shared_ptr<GameObject>> built = builder.takeObjects();
+  std::vector<GameObject*> objects;
+  objects.reserve(built.size());
+  objects_.reserve(objects_.size() + built.size());
+  for (auto& object : built) {
+    objects.push_back(object.get());
+    adopt(std::move(object));
+  }
+  return objects;
+}
+
+void Engine::activateNewObjects(std::span<GameObject* const> objects) {
   // Hierarchy flags first, so that created moments see the new objects as they will be. Each
-  // object is settled once, from its nearest settled ancestor (objects already in the scene are).
-  // The new objects by address, each with its settled mark: one sort instead of a node each.
-  std::vector<const GameObject*> byAddress;
-  byAddress.reserve(objects.size());
-  for (const auto& object : objects) byAddress.push_back(object.get());
-  std::sort(byAddress.begin(), byAddress.end(), std::less<>());
-  std::vector<std::uint8_t> settled(byAddress.size(), 0);
-  auto unsettledMark = [&](const GameObject* o) -> std::uint8_t* {
-    const auto at = std::lower_bound(byAddress.begin(), byAddress.end(), o, std::less<>());
-    if (at == byAddress.end() || *at != o) return nullptr;
-    std::uint8_t& mark = settled[static_cast<std::size_t>(at - byAddress.begin())];
-    return mark ? nullptr : &mark;
-  };
-  std::vector<std::pair<GameObject*, std::uint8_t*>> chain;
-  for (const auto& object : objects) {
-    for (GameObject* o = object.get(); o; o = o->parent_) {
-      std::uint8_t* mark = unsettledMark(o);
-      if (!mark) break;
-      chain.emplace_back(o, mark);
-    }
+  // object is settled once, from its nearest settled ancestor (objects already in the scene are):
+  // the new ones are marked as joining until they are settled.
+  std::size_t components = 0;
+  for (GameObject* object : objects) {
+    object->joining_ = true;
+    components += object->components_.size();
+  }
+  std::vector<GameObject*> chain;
+  for (GameObject* object : objects) {
+    for (GameObject* o = object; o && o->joining_; o = o->parent_) chain.push_back(o);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      GameObject* o = it->first;
+      GameObject* o = *it;
       o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
-      *it->second = 1;
+      o->joining_ = false;
     }
     chain.clear();
   }
   // Every enabled component of an active object waits for its first-frame step.
-  std::size_t components = 0;
-  for (const auto& object : objects) components += object->components_.size();
   pendingStart_.reserve(pendingStart_.size() + components);
-  for (const auto& object : objects) {
+  for (GameObject* object : objects) {
     if (object->destroyed_ || !object->activeInHierarchy_) continue;
     for (std::size_t i = 0; i < object->components_.size(); ++i)
       componentEnabledChanged(*object->components_[i]);
@@ -356,6 +377,9 @@ void Engine::runFrame() {
   input_.endFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->frameEnd();
   if (store_) store_->reportFinishedSaves();
+  // Nothing is freed before the frame ends: a load run by a moment leaves the objects of the
+  // scene being activated whole.
+  freeDiscarded(freeAtOnce() ? 0 : kObjectsFreedPerFrame);
   if (prepared_) prepareMore(*prepared_, kPreparationBudgetSeconds);
   g_current = previous ? previous : this;
 }
@@ -531,11 +555,14 @@ void Engine::removeComponent(Component& c) {
 void Engine::runDestruction() {
   if (!destructionPending_) return;
   destructionPending_ = false;
-  // Moments first (they may look at the scene), then unlink and free.
-  std::vector<std::shared_ptr<GameObject>> doomed;
+  // Moments first (they may look at the scene), then unlink and discard; the objects are freed
+  // over the frames that follow. Nothing is freed before the frame ends (a load run by the
+  // moments below only discards), so the doomed objects stay valid throughout.
+  std::vector<GameObject*> doomed;
+  doomed.reserve(objects_.size());
   for (const auto& object : objects_)
-    if (object->destroyed_) doomed.push_back(object);
-  for (const auto& object : doomed) {
+    if (object->destroyed_) doomed.push_back(object.get());
+  for (GameObject* object : doomed) {
     if (object->activeInHierarchy_) {
       object->activeInHierarchy_ = false;
       for (auto& [type, system] : systems_) system->objectDeactivated(*object);
@@ -554,17 +581,47 @@ void Engine::runDestruction() {
 
   momentLists_.removeDestroyed();
   for (const auto& c : loose) std::erase(c->gameObject().components_, c);
-  for (const auto& object : doomed) {
+  for (GameObject* object : doomed) {
     // A parent doomed by the moments above keeps its list until its own turn comes.
     if (object->parent_ && object->parent_->inScene_)
-      std::erase(object->parent_->children_, object.get());
+      std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
     object->transform().parentChanged();
     object->children_.clear();
   }
   // Only this round's objects go; those the moments above destroyed have their moments next.
-  std::erase_if(objects_, [](const auto& o) { return !o->inScene_; });
+  std::size_t kept = 0;
+  bool discarded = false;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]->inScene_) {
+      discard(std::move(objects_[i]));
+      discarded = true;
+    } else if (kept++ != i) {
+      objects_[kept - 1] = std::move(objects_[i]);
+    }
+  }
+  objects_.resize(kept);
+  // References that found these objects alive look again, and find them discarded.
+  if (discarded) Lifetimes::ended();
   if (destructionPending_) runDestruction();
+}
+
+void Engine::discard(std::shared_ptr<GameObject> object) {
+  object->discarded_ = true;
+  for (const auto& c : object->components_) c->discarded_ = true;
+  toFree_.push_back(std::move(object));
+}
+
+void Engine::freeDiscarded(std::size_t count) {
+  const std::size_t end = count == 0 ? toFree_.size() : std::min(toFree_.size(), toFreeAt_ + count);
+  for (; toFreeAt_ < end; ++toFreeAt_) toFree_[toFreeAt_].reset();
+  if (toFreeAt_ == toFree_.size()) {
+    toFree_.clear();
+    toFreeAt_ = 0;
+  } else if (toFreeAt_ >= kFreeListCompactionAt && toFreeAt_ * 2 >= toFree_.size()) {
+    toFree_.erase(toFree_.begin(), toFree_.begin() + static_cast<std::ptrdiff_t>(toFreeAt_));
+    toFreeAt_ = 0;
+  }
 }
 
 void Engine::quit() {

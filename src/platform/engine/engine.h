@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -199,7 +200,7 @@ class Engine {
   void restingChanged(Component& component);
   void adopt(std::shared_ptr<GameObject> object);
   // Objects built together (a scene or a template): hierarchy flags, then their moments.
-  void activateNewObjects(const std::vector<std::shared_ptr<GameObject>>& objects);
+  void activateNewObjects(std::span<GameObject* const> objects);
   // Creation order. A scene built ahead takes its numbers when it activates (0 until then).
   std::uint64_t nextSerial() { return preparing_ ? 0 : ++serial_; }
   // Counts the renames and tag changes of objects in the scene, for indexes of objects by name or
@@ -217,6 +218,11 @@ class Engine {
   void runDelayedCalls();
   void resumeRoutines();
   void runDestruction();
+  // Takes a destroyed object out for good: references to it and its components read empty from
+  // now on, and it waits on the list of objects to free.
+  void discard(std::shared_ptr<GameObject> object);
+  // Frees up to `count` of the objects taken out of the scene (all when 0), oldest first.
+  void freeDiscarded(std::size_t count);
   // Reads and parses a scene's files and templates while its load is in progress in the
   // background, so that the frame that activates it only builds.
   void readSceneFiles(const std::string& name);
@@ -228,7 +234,9 @@ class Engine {
   void layOutAhead(PreparedScene& prepared);
   // Activates the prepared build of `name` if there is one and its files are unchanged.
   bool activatePrepared(const std::string& name);
-  void activateBuilt(const SceneBuilder& builder, const std::string& name);
+  void activateBuilt(SceneBuilder& builder, const std::string& name);
+  // Takes the objects a build made into the scene; the list of them, in build order.
+  std::vector<GameObject*> adoptBuilt(SceneBuilder& builder);
   void setLive(Component& component, bool live);
   void markDestroyed(GameObject& object);
   void removeComponent(Component& component);
@@ -253,6 +261,10 @@ class Engine {
   std::vector<RunningRoutine> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> componentsToRemove_;
+  // Objects taken out of the scene, and references to objects that a finished build held, let
+  // go of a few a frame so that no frame frees a whole scene.
+  std::vector<std::shared_ptr<GameObject>> toFree_;
+  std::size_t toFreeAt_ = 0;  // the next one to let go of
   bool destructionPending_ = false;
   std::string activeScene_;
   std::optional<std::string> pendingLoad_;

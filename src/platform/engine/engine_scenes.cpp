@@ -87,8 +87,7 @@ GameObject* Engine::instantiate(const std::string& templateName, const glm::vec3
   root->transform().setPosition(position);
   root->transform().setRotation(rotation);
   root->survivesLoads_ = false;
-  for (const auto& object : builder.objects()) adopt(object);
-  activateNewObjects(builder.objects());
+  activateNewObjects(adoptBuilt(builder));
   return root;
 }
 
@@ -185,13 +184,13 @@ bool Engine::commitScene(const nlohmann::json& scene, const std::string& name,
   return true;
 }
 
-void Engine::activateBuilt(const SceneBuilder& builder, const std::string& name) {
+void Engine::activateBuilt(SceneBuilder& builder, const std::string& name) {
   lastLoadFrame_ = time_.frameCount;
   unloadScene();
   activeScene_ = name;
-  for (const auto& object : builder.objects()) adopt(object);
-  activateNewObjects(builder.objects());
-  for (const auto& object : builder.objects())
+  const std::vector<GameObject*> objects = adoptBuilt(builder);
+  activateNewObjects(objects);
+  for (GameObject* object : objects)
     if (object->survivesLoads_ && !object->parent()) keepAcrossLoads(*object);
   logInfo("Scene loaded: {}", name);
 }

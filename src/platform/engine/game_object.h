@@ -43,6 +43,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   Engine& engine() const { return *engine_; }
   bool destroyed() const { return destroyed_; }
+  // Destroyed and taken out of the scene: references to it read empty, and the engine frees it
+  // within a few frames.
+  bool discarded() const { return discarded_; }
   std::uint64_t serial() const { return serial_; }
   // The id the object had in the scene or template file it was built from (0 when none).
   std::int64_t fileId() const { return fileId_; }
@@ -87,6 +90,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool survivesLoads_ = false;
   bool inScene_ = false;
+  bool discarded_ = false;
+  bool joining_ = false;  // among the objects whose hierarchy flags are being settled
   std::uint64_t serial_ = 0;
   std::int64_t fileId_ = 0;
   std::vector<std::shared_ptr<Component>> components_;

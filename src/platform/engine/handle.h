@@ -10,7 +10,8 @@
 namespace sp {
 
 // A weak reference to an engine-owned object or component. It reads empty once the target has
-// been destroyed, so a late callback finds nothing instead of freed memory.
+// been destroyed and taken out of the scene (its memory may be freed a few frames later), so a
+// late callback finds nothing instead of freed memory.
 template <class T>
 class Handle {
  public:
@@ -36,7 +37,7 @@ class Handle {
   // ended (see Lifetimes), so a handle read every step touches only itself.
   T* get() const {
     if (T* known = ifUnchanged()) return known;
-    if (target_.expired()) return nullptr;
+    if (target_.expired() || raw_->discarded()) return nullptr;
     checkedAt_ = Lifetimes::count();
     return raw_;
   }

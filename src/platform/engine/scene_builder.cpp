@@ -52,7 +52,7 @@ std::string SceneBuilder::result() const {
 
 void SceneBuilder::releaseObjects() {
   objects_.clear();
-  components_.clear();
+  // The lists of built components are emptied by the next build, which reuses their room.
   stage_ = Stage::Done;
 }
 
@@ -69,6 +69,7 @@ std::string SceneBuilder::finishBuild() {
 }
 
 void SceneBuilder::startStages() {
+  for (auto& built : components_) built.clear();
   components_.resize(layout_.objects().size());
   objects_.reserve(layout_.objects().size());
   stage_ = Stage::Objects;

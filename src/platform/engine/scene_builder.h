@@ -35,6 +35,8 @@ class SceneBuilder {
   // Lets go of the objects built (their scene owns them now) but keeps the layout, so that a
   // later `rebuild` can build a fresh copy without reading the files again.
   void releaseObjects();
+  // Hands the objects built over to their scene, leaving none here.
+  std::vector<std::shared_ptr<GameObject>> takeObjects() { return std::move(objects_); }
   void rebuild();
   // One instance of the template `name` with its single root, as code places it.
   std::string buildTemplate(const std::string& name);

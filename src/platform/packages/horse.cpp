@@ -6,6 +6,10 @@
 
 namespace sp {
 
+RiderController* Horse::rider() const {
+  return rider_.get();
+}
+
 GameObject& Horse::seatObject() const {
   GameObject* s = seat.get();
   return s ? *s : gameObject();

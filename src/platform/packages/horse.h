@@ -16,7 +16,7 @@ class Horse : public Component {
   Handle<GameObject> seat;
 
   GameObject& seatObject() const;
-  RiderController* rider() const { return rider_.get(); }
+  RiderController* rider() const;
 
   static void describe(TypeBuilder<Horse>& t);
 

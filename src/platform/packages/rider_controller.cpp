@@ -18,6 +18,10 @@ namespace {
 constexpr float kDismountSide = 1.5f;  // how far beside the horse the rider lands
 }  // namespace
 
+Horse* RiderController::mountedHorse() const {
+  return mounted_ ? horse.get() : nullptr;
+}
+
 bool RiderController::mount() {
   if (mounted_ || dead_) return false;
   Horse* h = horse.get();

@@ -29,7 +29,7 @@ class RiderController : public Component, public HitReceiver {
 
   bool isDead() const { return dead_; }
   bool mounted() const { return mounted_; }
-  Horse* mountedHorse() const { return mounted_ ? horse.get() : nullptr; }
+  Horse* mountedHorse() const;
 
   // Takes the saddle of `horse` (when alive and near enough); false when it could not.
   bool mount();
