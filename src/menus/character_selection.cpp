@@ -191,6 +191,7 @@ void CharacterSelection::toModeSelection() {
 }
 
 void CharacterSelection::toLevelSelection() {
+  engine().prepareScene("LevelSelection");
   playButtonSound(btnSound, *this, "btnSound");
   setShown(loading, true, *this, "loading");
   ZellAdHandler::showMREC();

@@ -49,6 +49,8 @@ void MainMenu::cutsceneStart() {
 }
 
 void MainMenu::toVehicleSelection() {
+  // Built ahead while the loading panel shows.
+  engine().prepareScene("VehicleSelection");
   playButtonSound(btnSound, *this, "btnSound");
   setShown(loading, true, *this, "loading");
   ZellAdHandler::showMREC();

@@ -11,8 +11,9 @@
 namespace sp {
 
 void VehicleSelection::onStart() {
-  // The level grid follows the choice of mount: built ahead while the player chooses.
-  engine().prepareScene("LevelSelection");
+  // The mode menu follows the choice of mount at once: built ahead while the player chooses (the
+  // way straight to the level grid waits long enough to build that one).
+  engine().prepareScene("ModeSelection");
   currentCar = GameConstants::activeCharacter;
 }
 
