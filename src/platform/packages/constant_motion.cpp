@@ -1,12 +1,23 @@
 #include "platform/packages/constant_motion.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/registration.h"
 
 namespace sp {
+
+namespace {
+
+bool sameBits(const glm::vec3& a, const glm::vec3& b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
+}  // namespace
 
 void ConstantMotion::onUpdate() {
   const float dt = engine().deltaTime();
@@ -18,7 +29,7 @@ void ConstantMotion::onUpdate() {
   // Frames mostly last the same: the turn of the last one is usually this one's too (compared
   // to the bit, so that a zero's sign cannot pick the wrong rotation).
   const glm::vec3 degrees = angularVelocity * dt;
-  if (!turnKnown_ || std::memcmp(&degrees, &turnDegrees_, sizeof degrees) != 0) {
+  if (!turnKnown_ || !sameBits(degrees, turnDegrees_)) {
     turnKnown_ = true;
     turnDegrees_ = degrees;
     turn_ = quatFromEuler(degrees);
