@@ -127,18 +127,29 @@ SceneState stateOf(const Engine& engine) {
   return state;
 }
 
+// The test mission, running, on a data folder of this process's own.
+class EngineViewInMission : public ::testing::Test {
+ protected:
+  static EngineConfig missionConfig() {
+    Registry::instance().resetStatics();
+    EngineConfig config;
+    config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
+    config.dataDir = std::filesystem::temp_directory_path() /
+                     ("saddle-patrol-autopilot-view-test-" + std::to_string(::getpid()));
+    return config;
+  }
+  void SetUp() override {
+    GameConstants::activeLevel = 2;
+    ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
+    engine.runFrame();
+  }
+
+  Engine engine{missionConfig()};
+};
+
 // The view remembers where it found a name by the text's address: a buffer reused for another
 // name of the same length must still find the other object.
-TEST(EngineView, ANameAskedThroughAReusedBufferIsLookedUpAgain) {
-  Registry::instance().resetStatics();
-  EngineConfig config;
-  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
-  config.dataDir = std::filesystem::temp_directory_path() / "saddle-patrol-autopilot-reuse-test";
-  Engine engine(config);
-  GameConstants::activeLevel = 2;
-  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
-  engine.runFrame();
-
+TEST_F(EngineViewInMission, ANameAskedThroughAReusedBufferIsLookedUpAgain) {
   const EngineView view(engine);
   std::string name = "Start3";
   for (const char last : {'3', '1', '3', '2'}) {
@@ -152,16 +163,7 @@ TEST(EngineView, ANameAskedThroughAReusedBufferIsLookedUpAgain) {
 
 // Objects come and go every frame in a fight: the view's list of a tag must stay the engine's
 // visible objects of that tag, in the engine's order, however they arrived and left.
-TEST(EngineView, ATagsListFollowsObjectsThatArriveAndLeave) {
-  Registry::instance().resetStatics();
-  EngineConfig config;
-  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
-  config.dataDir = std::filesystem::temp_directory_path() /
-                   ("saddle-patrol-autopilot-tags-test-" + std::to_string(::getpid()));
-  Engine engine(config);
-  GameConstants::activeLevel = 2;
-  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
-  engine.runFrame();
+TEST_F(EngineViewInMission, ATagsListFollowsObjectsThatArriveAndLeave) {
   const EngineView view(engine);
   view.tagged("Enemy");  // learnt before the changes below
   std::vector<GameObject*> spawned;
@@ -186,16 +188,7 @@ TEST(EngineView, ATagsListFollowsObjectsThatArriveAndLeave) {
   }
 }
 
-TEST(EngineView, ThePilotReachesTheGameOnlyThroughTheControls) {
-  Registry::instance().resetStatics();
-  EngineConfig config;
-  config.assetsDir = std::filesystem::path(SP_SOURCE_DIR) / "tests" / "assets";
-  config.dataDir = std::filesystem::temp_directory_path() / "saddle-patrol-autopilot-test";
-  Engine engine(config);
-  GameConstants::activeLevel = 2;
-  ASSERT_TRUE(engine.loadSceneNow("MissionPlay"));
-  engine.runFrame();
-
+TEST_F(EngineViewInMission, ThePilotReachesTheGameOnlyThroughTheControls) {
   const EngineView view(engine);
   ASSERT_TRUE(view.riderPosition());
   ASSERT_TRUE(view.position("Start3"));
