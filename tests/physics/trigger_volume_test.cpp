@@ -111,6 +111,35 @@ TEST_F(TriggerVolumeTest, AVolumeCarriedByABodyMeetsWhatItReaches) {
   EXPECT_EQ(standing.enters, 1);  // the carrier's box came into the standing zone
 }
 
+// A sensing volume carried a little further every frame, as a car carries one, and then back:
+// it meets the post on the first frame the boxes overlap and lets go on the first they part.
+TEST_F(TriggerVolumeTest, AVolumeCarriedStepByStepMeetsAndLeavesOnTheFramesTheBoxesDo) {
+  GameObject& carrier = engine().createObject("Carrier");
+  carrier.addComponent<RigidBody>()->isKinematic = true;
+  auto* volume = carrier.addComponent<BoxCollider>();
+  volume->isTrigger = true;
+  auto* heard = carrier.addComponent<VolumeListener>();
+  GameObject& post = engine().createObject("Post");
+  post.transform().setPosition({3, 0, 0});
+  post.addComponent<BoxCollider>();
+  engine().runFrame();
+
+  // Unit boxes: they overlap while the carrier is between x = 2 and x = 4.
+  std::vector<std::string> heardAt;
+  auto moveTo = [&](float x) {
+    const int enters = heard->enters, exits = heard->exits;
+    carrier.transform().setPosition({x, 0, 0});
+    engine().runFrame();
+    if (heard->enters != enters) heardAt.push_back("enter at " + std::to_string(x));
+    if (heard->exits != exits) heardAt.push_back("exit at " + std::to_string(x));
+  };
+  for (int step = 1; step <= 30; ++step) moveTo(0.15f * static_cast<float>(step));
+  for (int step = 29; step >= 0; --step) moveTo(0.15f * static_cast<float>(step));
+  const std::vector<std::string> expected = {"enter at 2.100000", "exit at 4.050000",
+                                             "enter at 3.900000", "exit at 1.950000"};
+  EXPECT_EQ(heardAt, expected);
+}
+
 TEST_F(TriggerVolumeTest, ScriptedLeaveOfAnOverlapEntersAgainAndAVolumeTurnedSolidLetsGo) {
   VolumeListener& listener = zone(glm::vec3(4));
   GameObject& crate = engine().createObject("Crate");

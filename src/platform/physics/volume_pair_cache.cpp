@@ -97,6 +97,19 @@ namespace {
 
 // Tree bounds grow by this much when a volume moves out of them, as the broadphase's own do.
 constexpr btScalar kVolumeMargin = 0.05f;
+// A volume that moved out of its tree bounds gets room for this many more moves like its last one
+// ahead of it (a sensing volume carried by a car leaves bounds a few centimetres wide every frame).
+// Only volume pairs depend on the tree bounds, and the trigger pass tests every pair's shapes.
+constexpr btScalar kVolumeLookAhead = 8.0f;
+// A longer move is a jump, and says nothing about the next one.
+constexpr btScalar kMaxLookAhead = 1.0f;
+
+// Room ahead of bounds that moved by `shift`, capped per axis.
+btVector3 lookAhead(const btVector3& shift) {
+  btVector3 ahead = shift * kVolumeLookAhead;
+  for (int i = 0; i < 3; ++i) ahead[i] = btClamped(ahead[i], -kMaxLookAhead, kMaxLookAhead);
+  return ahead;
+}
 // Balancing splits the volumes down to groups this small (pairing them up is quadratic).
 constexpr int kSplitDownTo = 8;
 
@@ -170,11 +183,13 @@ void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& l
                                     const btVector3& high, btDispatcher* dispatcher) {
   auto* dbvtProxy = static_cast<btDbvtProxy*>(proxy);
   if (cache_.isVolume(proxy)) {
+    const btVector3 shift = low - proxy->m_aabbMin;
     proxy->m_aabbMin = low;
     proxy->m_aabbMax = high;
     btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
     if (dbvtProxy->leaf->volume.Contain(bounds)) return;
     bounds.Expand(btVector3(kVolumeMargin, kVolumeMargin, kVolumeMargin));
+    bounds.SignedExpand(lookAhead(shift));
     volumes_.update(dbvtProxy->leaf, bounds);
     cache_.dropParted(dbvtProxy, dispatcher);
     pairWith(m_sets[1], dbvtProxy);
