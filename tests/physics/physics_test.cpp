@@ -312,6 +312,28 @@ TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransfo
   EXPECT_FLOAT_EQ(crate.transform().position().y, 8.0f);
 }
 
+// A kinematic body driven a tenth of a metre a frame, as traffic is, is met where it is: a ray
+// from behind finds its back face each frame, and it reaches and pushes a crate in its way.
+TEST_F(PhysicsTest, AKinematicBodyDrivenFrameByFrameIsMetWhereItIs) {
+  box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& crate = box("Crate", {0, 0.5f, 0});
+  body(crate, false);
+  GameObject& car = box("Car", {-6, 0.5f, 0});
+  body(car, true);
+  steps(30);
+
+  for (int frame = 1; frame <= 80; ++frame) {
+    car.transform().translate({0.1f, 0, 0});
+    engine().runFrame();
+    const float back = car.transform().position().x - 0.5f;
+    auto hit = physics().raycast({back - 3, 0.5f, 0}, {1, 0, 0}, 10);
+    ASSERT_TRUE(hit) << "frame " << frame;
+    EXPECT_EQ(hit->object->name(), "Car") << "frame " << frame;
+    EXPECT_NEAR(hit->distance, 3.0f, 1e-3f) << "frame " << frame;
+  }
+  EXPECT_GT(crate.transform().position().x, 1.0f);
+}
+
 // A dynamic body at rest still answers to its transform: a move of its own or of its parent takes
 // it along, and a nudge too small to count is put back where the body lies.
 TEST_F(PhysicsTest, ABodyAtRestFollowsMovesOfItsTransformAndItsParent) {
