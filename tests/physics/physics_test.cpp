@@ -392,6 +392,23 @@ TEST_F(PhysicsTest, ForcesVelocityGravityAndFrozenRotation) {
   EXPECT_NEAR(b.velocity().x, 0.0f, 1e-4f);
 }
 
+// A long box spun about a tilted axis, left alone, keeps its angular momentum rather than its
+// spin: the spin axis wanders while the rate stays about the same. A body that starts still, and
+// is then spun, tumbles the same way.
+TEST_F(PhysicsTest, ASpunLongBoxTumblesWhileStillBodiesStayStill) {
+  GameObject& plank = box("Plank", {0, 0, 0}, {0.5f, 1, 4});
+  RigidBody& b = body(plank, false, false);
+  b.angularDrag = 0;
+  steps(3);
+  EXPECT_EQ(b.angularVelocity(), glm::vec3(0.0f));
+  const glm::vec3 spin{2, 2, 0};
+  b.setAngularVelocity(spin);
+  engine().runSeconds(1.0);
+  const glm::vec3 now = b.angularVelocity();
+  EXPECT_LT(glm::dot(glm::normalize(now), glm::normalize(spin)), 0.95f);
+  EXPECT_NEAR(glm::length(now), glm::length(spin), 0.5f);
+}
+
 TEST_F(PhysicsTest, JointBreaksOnceWithItsForceAndIsRemoved) {
   GameObject& link = box("Link", {0, 0, 0});
   RigidBody& b = body(link, false, false);

@@ -187,6 +187,7 @@ void PhysicsWorld::physicsStep(float step) {
   for (auto& rec : w.bodies) {
     w.applyBodySettings(*rec);
     passOnMotion(*rec->rigidBody, *rec->body, rec->kinematic);
+    Impl::skipGyroscopicTermWhenStill(*rec->body);
   }
   for (auto& j : w.joints) w.connect(*j);
 

@@ -313,6 +313,16 @@ struct PhysicsWorld::Impl {
     rec.asleep = true;
     rec.body->forceActivationState(ISLAND_SLEEPING);
   }
+  // The solver's gyroscopic term turns a body's spin; a body that does not spin (a rider, whose
+  // rotation is frozen, or anything at rest) has none, so the solver is spared working it out.
+  static void skipGyroscopicTermWhenStill(btRigidBody& body) {
+    const int flags = body.getFlags();
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (body.getAngularVelocity() == btVector3(0, 0, 0))
+      body.setFlags(flags & ~gyroscopic);
+    else
+      body.setFlags(flags | gyroscopic);
+  }
   void retest(ColliderRec& volume) {
     volume.retest = true;
     ++motion;
