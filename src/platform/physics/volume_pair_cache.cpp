@@ -101,8 +101,6 @@ constexpr btScalar kVolumeMargin = 0.05f;
 // ahead of it (a sensing volume carried by a car leaves bounds a few centimetres wide every frame).
 // Only volume pairs depend on the tree bounds, and the trigger pass tests every pair's shapes.
 constexpr btScalar kVolumeLookAhead = 8.0f;
-// How far ahead of a moving kinematic body its tree bounds reach, as a share of its half size.
-constexpr btScalar kKinematicLookAhead = 0.5f;
 // A longer move is a jump, and says nothing about the next one.
 constexpr btScalar kMaxLookAhead = 1.0f;
 
@@ -200,14 +198,7 @@ void VolumeAwareBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& l
   }
   const btVector3 lowBefore = dbvtProxy->leaf->volume.Mins();
   const btVector3 highBefore = dbvtProxy->leaf->volume.Maxs();
-  // A kinematic body moves the way its script drives it, mostly further than the margin of its
-  // tree bounds every frame: its bounds reach half its size ahead, so that it is put back in the
-  // tree every few frames rather than every one.
-  const btScalar prediction = m_prediction;
-  if (proxy->m_collisionFilterGroup & btBroadphaseProxy::KinematicFilter)
-    m_prediction = kKinematicLookAhead;
   btDbvtBroadphase::setAabb(proxy, low, high, dispatcher);
-  m_prediction = prediction;
   // Pairs can part, and come, only where a tree bound changed.
   const btDbvtVolume& now = dbvtProxy->leaf->volume;
   if (now.Mins() == lowBefore && now.Maxs() == highBefore) return;

@@ -52,8 +52,13 @@ class VolumePairCache : public btHashedOverlappingPairCache {
 // once (the broadphase's own clean-up only sees solid pairs).
 class VolumeAwareBroadphase : public btDbvtBroadphase {
  public:
-  explicit VolumeAwareBroadphase(VolumePairCache& cache)
-      : btDbvtBroadphase(&cache), cache_(cache) {}
+  explicit VolumeAwareBroadphase(VolumePairCache& cache) : btDbvtBroadphase(&cache), cache_(cache) {
+    // Bodies move mostly further than the margin of their tree bounds every frame (traffic a
+    // tenth of a metre, riders about as much): the bounds of a moving proxy reach half its size
+    // ahead in the way it moved, so that it is put back in the tree every few frames rather than
+    // every one. Only which pairs the narrow phase looks at depends on it, not what it finds.
+    setVelocityPrediction(kLookAhead);
+  }
   VolumeAwareBroadphase(const VolumeAwareBroadphase&) = delete;
   VolumeAwareBroadphase& operator=(const VolumeAwareBroadphase&) = delete;
 
@@ -70,6 +75,8 @@ class VolumeAwareBroadphase : public btDbvtBroadphase {
  private:
   // Pairs `proxy` (its leaf bounds as they are now) with whatever meets them in `tree`.
   void pairWith(btDbvt& tree, btDbvtProxy* proxy);
+
+  static constexpr btScalar kLookAhead = 0.5f;  // a share of the proxy's half size
 
   VolumePairCache& cache_;
   btDbvt volumes_;
