@@ -281,6 +281,59 @@ TEST_F(PhysicsTest, RayHitsTheRightPartOfACompoundBody) {
   EXPECT_EQ(hit->object, &soldier);
 }
 
+// A body's collider on its own object goes where the object's moves, its centre and its scale put
+// it: found by a ray straight down at that spot, and missed where it was before.
+TEST_F(PhysicsTest, ABodysOwnColliderFollowsMovesCentreAndMirroring) {
+  GameObject& cart = engine().createObject("Cart");
+  body(cart, true);
+  auto* box = cart.addComponent<BoxCollider>();
+  box->center = {2, 0, 0};
+  auto solidAt = [&](glm::vec3 spot) {
+    auto hit = physics().raycast(spot + glm::vec3(0, 5, 0), {0, -1, 0}, 10);
+    return hit && hit->object == &cart;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    glm::vec3 now, before;
+  };
+  const Case cases[] = {
+      {"moved",
+       [&] {
+         cart.transform().setPosition({0, 0, 4});
+       },
+       {2, 0, 4},
+       {2, 0, 0}},
+      {"turned",
+       [&] {
+         cart.transform().setEulerAngles({0, 90, 0});
+       },
+       {0, 0, 2},
+       {2, 0, 4}},
+      {"recentred",
+       [&] {
+         box->center = {0, 0, 3};
+         box->refresh();
+       },
+       {3, 0, 4},
+       {0, 0, 2}},
+      {"mirrored",
+       [&] {
+         cart.transform().setLocalScale({1, 1, -1});
+       },
+       {-3, 0, 4},
+       {3, 0, 4}},
+  };
+  engine().runFrame();
+  ASSERT_TRUE(solidAt({2, 0, 0}));
+  for (const auto& c : cases) {
+    c.change();
+    engine().runFrame();
+    EXPECT_TRUE(solidAt(c.now)) << c.name;
+    EXPECT_FALSE(solidAt(c.before)) << c.name;
+  }
+}
+
 TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransform) {
   box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   GameObject& crate = box("Crate", {0, 3, 0});

@@ -309,7 +309,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
   }
   BodyRec* body = volume ? nullptr : rec.ownerBody;
   const bool reshape = !rec.shape || !(key == rec.key);
+  const glm::vec3 scale = c.transform().lossyScale();
+  const bool replaced = rec.center != c.center || rec.scale != scale;
   rec.center = c.center;
+  rec.scale = scale;
   if (reshape || volume != rec.volume || body != rec.body || (!rec.body && !rec.object)) {
     detach(rec);
     if (reshape) {
@@ -329,6 +332,9 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
     }
     return;
   }
+  // A solid part on its body's own object sits where its centre and the object's scale put it:
+  // with neither changed, the object's moves take it along as they are.
+  if (rec.body && !replaced && &c.gameObject() == &rec.body->rigidBody->gameObject()) return;
   syncColliderPose(rec);
 }
 

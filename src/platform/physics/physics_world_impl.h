@@ -74,6 +74,7 @@ struct PhysicsWorld::Impl {
     int kind = -1;  // the shape kind, found once
     ShapeKey key;
     glm::vec3 center{0.0f};  // as last synced
+    glm::vec3 scale{1.0f};   // the world scale of its object, signs included, as last synced
     std::unique_ptr<btCollisionShape> shape;
     BodyRec* body = nullptr;                    // a solid part of this body's compound
     std::unique_ptr<btCollisionObject> object;  // standalone: static solid or volume (ghost)
