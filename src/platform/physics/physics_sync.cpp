@@ -18,6 +18,20 @@ void SyncedDynamicsWorld::updateAabbs() {
   }
 }
 
+void SyncedDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  }
+  // Without swept contacts the pass only lets go of the last step's and starts every body's step
+  // whole.
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   // Objects that do not move keep their bounds; whatever the sync moves is updated there.

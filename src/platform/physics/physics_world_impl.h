@@ -56,11 +56,15 @@ inline constexpr int kObjectIsCollider = 1;  // a ColliderRec (static solid or v
 inline constexpr int kObjectIsBody = 2;      // a BodyRec
 
 // The dynamics world, with kinematic bodies left out of the bounds pass at the start of a step:
-// the sync gives them their bounds whenever it moves them, and nothing else moves them.
+// the sync gives them their bounds whenever it moves them, and nothing else moves them. Nor does
+// each body's motion get foreseen for swept contacts while no body asks for them.
 class SyncedDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+
+ protected:
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 struct PhysicsWorld::Impl {
