@@ -420,9 +420,9 @@ void PhysicsWorld::Impl::connect(JointRec& rec) {
   const btVector3 pivotA = a->body->getWorldTransform().inverse() * anchor;
   if (b) {
     const btVector3 pivotB = b->body->getWorldTransform().inverse() * anchor;
-    rec.constraint = std::make_unique<btPoint2PointConstraint>(*a->body, *b->body, pivotA, pivotB);
+    rec.constraint = std::make_unique<BallJoint>(*a->body, *b->body, pivotA, pivotB);
   } else {
-    rec.constraint = std::make_unique<btPoint2PointConstraint>(*a->body, pivotA);
+    rec.constraint = std::make_unique<BallJoint>(*a->body, pivotA);
   }
   rec.constraint->setJointFeedback(&rec.feedback);
   rec.feedback = btJointFeedback();

@@ -67,6 +67,14 @@ class SyncedDynamicsWorld : public btDiscreteDynamicsWorld {
   void createPredictiveContacts(btScalar timeStep) override;
 };
 
+// A ball joint as the solver in use sees it: that solver asks the joint for its rows every step,
+// so the Jacobians the older solver read, which the joint would build first, are left out.
+class BallJoint : public btPoint2PointConstraint {
+ public:
+  using btPoint2PointConstraint::btPoint2PointConstraint;
+  void buildJacobian() override { internalSetAppliedImpulse(0); }
+};
+
 struct PhysicsWorld::Impl {
   struct BodyRec;
   struct ObjectRec;
@@ -146,7 +154,7 @@ struct PhysicsWorld::Impl {
 
   struct JointRec {
     Joint* joint = nullptr;
-    std::unique_ptr<btPoint2PointConstraint> constraint;
+    std::unique_ptr<BallJoint> constraint;
     btJointFeedback feedback;
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
