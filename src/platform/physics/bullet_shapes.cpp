@@ -67,9 +67,9 @@ ShapeKey settingsOf(const Collider& c, int kind) {
   return key;
 }
 
-ShapeKey keyOf(const Collider& c, int kind) {
+ShapeKey keyOf(const Collider& c, int kind, const glm::vec3& worldScale) {
   ShapeKey key = settingsOf(c, kind);
-  key.scale = glm::abs(c.transform().lossyScale());
+  key.scale = glm::abs(worldScale);
   return key;
 }
 

@@ -46,8 +46,8 @@ struct ShapeKey {
 int shapeKindOf(const Collider& c);
 // The sizes of a collider of that kind as they are now, scale left at 1.
 ShapeKey settingsOf(const Collider& c, int kind);
-// The same, scaled by the object's world scale.
-ShapeKey keyOf(const Collider& c, int kind);
+// The same, scaled by the object's world scale (as the transform gives it).
+ShapeKey keyOf(const Collider& c, int kind, const glm::vec3& worldScale);
 // The Bullet shape of a collider, its sizes scaled by the object's world scale (never zero).
 std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key);
 

@@ -311,7 +311,8 @@ void PhysicsWorld::Impl::syncObject(ObjectRec& rec) {
 
 void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
   Collider& c = *rec.collider;
-  const ShapeKey key = keyOf(c, rec.kind);
+  const glm::vec3 scale = c.transform().lossyScale();
+  const ShapeKey key = keyOf(c, rec.kind, scale);
   const bool volume = c.isTrigger;
   const std::uint64_t hierarchy = Transform::hierarchyChanges();
   if (rec.needsAttach || rec.attachedAt != hierarchy) {
@@ -323,7 +324,6 @@ void PhysicsWorld::Impl::syncCollider(ColliderRec& rec) {
   }
   BodyRec* body = volume ? nullptr : rec.ownerBody;
   const bool reshape = !rec.shape || !(key == rec.key);
-  const glm::vec3 scale = c.transform().lossyScale();
   const bool replaced = rec.center != c.center || rec.scale != scale;
   rec.center = c.center;
   rec.scale = scale;
