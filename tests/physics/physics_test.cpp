@@ -334,6 +334,32 @@ TEST_F(PhysicsTest, ABodysOwnColliderFollowsMovesCentreAndMirroring) {
   }
 }
 
+// A dynamic body that never moves keeps its broadphase bounds from step to step, yet they follow
+// every change of its shape: a part added below it, and that part moved, are met by rays there.
+TEST_F(PhysicsTest, AStillBodysBoundsFollowItsParts) {
+  GameObject& crate = box("Crate", {0, 0, 0});
+  body(crate, false, false);
+  steps(5);
+  auto solidAt = [&](glm::vec3 spot) {
+    auto hit = physics().raycast(spot + glm::vec3(0, 5, 0), {0, -1, 0}, 10);
+    return hit && hit->rigidBody == crate.getComponent<RigidBody>();
+  };
+  ASSERT_TRUE(solidAt({0, 0, 0}));
+  EXPECT_FALSE(solidAt({0, 0, 3}));
+
+  GameObject& lid = engine().createObject("Lid", &crate);
+  lid.transform().setLocalPosition({0, 0, 3});
+  lid.addComponent<BoxCollider>();
+  steps(2);
+  EXPECT_TRUE(solidAt({0, 0, 3}));
+
+  lid.transform().setLocalPosition({0, 0, -3});
+  steps(2);
+  EXPECT_TRUE(solidAt({0, 0, -3}));
+  EXPECT_FALSE(solidAt({0, 0, 3}));
+  EXPECT_EQ(crate.transform().position(), glm::vec3(0.0f));
+}
+
 TEST_F(PhysicsTest, DynamicBodiesFallAndRestWhileKinematicOnesFollowTheirTransform) {
   box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   GameObject& crate = box("Crate", {0, 3, 0});

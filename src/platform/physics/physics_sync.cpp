@@ -14,7 +14,17 @@ void SyncedDynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
     if (object->isKinematicObject()) continue;
-    if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    if (object->getUserIndex() != kObjectIsBody) {
+      updateSingleAabb(object);
+      continue;
+    }
+    // A body whose bounds were worked out where it stands, with its shape as it is, keeps them.
+    auto* body = static_cast<PhysicsWorld::Impl::BodyRec*>(object->getUserPointer());
+    if (body->boundsKnown && body->boundsPose == object->getWorldTransform()) continue;
+    updateSingleAabb(object);
+    body->boundsPose = object->getWorldTransform();
+    body->boundsKnown = true;
   }
 }
 
@@ -169,7 +179,7 @@ void PhysicsWorld::Impl::rebuildShape(BodyRec& rec) {
   for (std::size_t i = 0; i < rec.parts.size(); ++i) rec.parts[i]->partIndex = static_cast<int>(i);
   moved(rec);
   updateMass(rec);
-  if (rec.body->getBroadphaseHandle()) world.updateSingleAabb(rec.body.get());
+  if (rec.body->getBroadphaseHandle()) updateBounds(rec);
 }
 
 void PhysicsWorld::Impl::detach(ColliderRec& rec) {
@@ -360,14 +370,14 @@ void PhysicsWorld::Impl::syncBodyPose(BodyRec& rec) {
     if (!samePose(pose, body.getWorldTransform())) {
       wake(rec);
       body.setWorldTransform(pose);
-      world.updateSingleAabb(&body);
+      updateBounds(rec);
       moved(rec);
     }
   } else if (!samePose(pose, rec.written)) {
     // Moved by a script: the body jumps there.
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    world.updateSingleAabb(&body);
+    updateBounds(rec);
     rec.written = pose;
     moved(rec);
   }
@@ -393,7 +403,7 @@ void PhysicsWorld::Impl::syncColliderPose(ColliderRec& rec) {
     if (rec.partIndex < 0 || rec.partIndex >= compound->getNumChildShapes()) return;
     compound->updateChildTransform(rec.partIndex, pose, true);
     rec.body->body->updateInertiaTensor();
-    world.updateSingleAabb(rec.body->body.get());
+    updateBounds(*rec.body);
     moved(*rec.body);
   }
 }

@@ -212,7 +212,7 @@ void PhysicsWorld::physicsStep(float step) {
     if (before == rec->written) continue;
     w.moved(*rec);
     // Bounds where the body is now, so that volumes and rays meet it there.
-    w.world.updateSingleAabb(rec->body.get());
+    w.updateBounds(*rec);
   }
   w.syncChanged();
 

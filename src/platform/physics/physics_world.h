@@ -95,6 +95,7 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   struct Impl;
+  friend class SyncedDynamicsWorld;  // reads the bodies' records in its bounds pass
   enum class Contact { Enter, Stay, Exit };
   void breakJoints();
   static void passOnMotion(RigidBody& rb, btRigidBody& body, bool kinematic);

@@ -139,6 +139,9 @@ struct PhysicsWorld::Impl {
     // The pose the step last left it in, as given to its transform at change count `readAt`.
     btTransform readBack = btTransform::getIdentity();
     std::uint64_t readAt = ~std::uint64_t{0};
+    // The pose its broadphase bounds were last worked out at, with its shape as it is now.
+    btTransform boundsPose = btTransform::getIdentity();
+    bool boundsKnown = false;
   };
 
   // The colliders and bodies of one scene object, told by its transform when it moves.
@@ -312,6 +315,12 @@ struct PhysicsWorld::Impl {
 
   void disconnect(JointRec& rec);
 
+  // Works out the body's broadphase bounds where it is now.
+  void updateBounds(BodyRec& rec) {
+    world.updateSingleAabb(rec.body.get());
+    rec.boundsPose = rec.body->getWorldTransform();
+    rec.boundsKnown = true;
+  }
   void moved(ColliderRec& rec) { rec.movedAt = ++motion; }
   void moved(BodyRec& rec) { rec.movedAt = ++motion; }
   void wake(BodyRec& rec) {
