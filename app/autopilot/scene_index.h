@@ -66,7 +66,7 @@ class SceneIndex {
     std::size_t size = 0;
     std::size_t index = 0;
   };
-  using RecentKeys = std::array<RecentKey, 64>;
+  using RecentKeys = std::array<RecentKey, 256>;
 
   // Takes the frame's first look at the scene; later questions in the frame only check the frame.
   void refresh();
@@ -80,7 +80,7 @@ class SceneIndex {
   Candidates& learn(Labelled& labelled, RecentKeys& recent, std::string_view key, bool byName);
   Candidates& learnAfresh(Labelled& labelled, RecentKey& slot, std::string_view key, bool byName);
   static RecentKey& slotOf(RecentKeys& recent, const char* data) {
-    return recent[(reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> 58];
+    return recent[(reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> 56];
   }
   static std::vector<const GameObject*> visibleOf(const Entries& entries);
   // Whether objects were added or removed since the carriers were last looked for.
