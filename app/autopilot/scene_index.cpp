@@ -75,6 +75,11 @@ void SceneIndex::refreshFrame() {
   frame_ = engine_.time().frameCount;
   const bool relabelled = labelChanges_ != engine_.labelChanges();
   const bool changed = labelledSet_.changed(engine_);
+  // Nothing shown, hidden, destroyed, added or relabelled since the last look: what was visible
+  // then still is.
+  const bool unseen = visibilityChanges_ != engine_.visibilityChanges();
+  visibilityChanges_ = engine_.visibilityChanges();
+  if (!relabelled && !changed && !unseen) return;
   const std::optional<std::size_t> added =
       changed && !relabelled ? firstAdded() : std::optional<std::size_t>{};
   if (relabelled || (changed && !added)) {

@@ -94,6 +94,7 @@ class SceneIndex {
   Keyed carriers_;
   ObjectSet labelledSet_, carrierSet_;
   std::uint64_t labelChanges_ = 0;
+  std::uint64_t visibilityChanges_ = 0;
   std::vector<std::uint64_t> gathered_;  // the serials of the objects at the last gather
 };
 

@@ -208,6 +208,9 @@ class Engine {
   // tag (an object not yet in the scene is indexed when it arrives).
   void labelChanged() { ++labelChanges_; }
   std::uint64_t labelChanges() const { return labelChanges_; }
+  // Counts the times objects may have been shown, hidden or destroyed (activation changes,
+  // destructions, objects joining), for indexes that remember what was visible.
+  std::uint64_t visibilityChanges() const { return visibilityChanges_; }
 
  private:
   struct RunningRoutine;
@@ -255,6 +258,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t labelChanges_ = 0;
+  std::uint64_t visibilityChanges_ = 0;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStart_;
   MomentLists momentLists_;
