@@ -177,7 +177,7 @@ MissionState MissionBot::play() {
   if (soldier && (soldierDistance < kShootRange * 1.5f || !goal)) {
     shootButton_.hold(soldierDistance < kShootRange);
     if (soldierDistance > kCloseIn) {
-      pilot_.steerTo(onSafeGround(soldier->position), kCloseIn);
+      pilot_.steerFrom(*rider, onSafeGround(soldier->position), kCloseIn);
     } else {
       // Close enough: a slow step toward him keeps the rider facing him.
       const glm::vec2 stick = stickToward(*rider, soldier->position, view_.cameraHeading()) * 0.05f;
@@ -188,7 +188,7 @@ MissionState MissionBot::play() {
   }
   shootButton_.hold(false);
   if (goal)
-    pilot_.steerTo(onSafeGround(goal->position), kGoalRadius);
+    pilot_.steerFrom(*rider, onSafeGround(goal->position), kGoalRadius);
   else
     pilot_.release();
   return MissionState::Playing;

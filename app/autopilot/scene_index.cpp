@@ -71,11 +71,15 @@ std::optional<std::size_t> SceneIndex::firstAdded() const {
   return objects.size();
 }
 
-void SceneIndex::refresh() {
-  if (frame_ == engine_.time().frameCount) return;
+void SceneIndex::refreshFrame() {
   frame_ = engine_.time().frameCount;
   const bool relabelled = labelChanges_ != engine_.labelChanges();
   const bool changed = labelledSet_.changed(engine_);
+  // Nothing shown, hidden, destroyed, added or relabelled since the last look: what was visible
+  // then still is.
+  const bool unseen = visibilityChanges_ != engine_.visibilityChanges();
+  visibilityChanges_ = engine_.visibilityChanges();
+  if (!relabelled && !changed && !unseen) return;
   const std::optional<std::size_t> added =
       changed && !relabelled ? firstAdded() : std::optional<std::size_t>{};
   if (relabelled || (changed && !added)) {
@@ -85,15 +89,15 @@ void SceneIndex::refresh() {
     return;
   }
   // Objects only leave destroyed and only arrive at the end, so the lists gathered stay in the
-  // engine's order when those that left are dropped and those that arrived are appended.
+  // engine's order when those that left are dropped and those that arrived are appended. Only
+  // objects that left can have been freed: with the set unchanged every candidate still lives.
   for (auto* labelled : {&names_, &tags_})
     for (auto& [key, candidates] : *labelled) {
       if (changed)
         std::erase_if(candidates, [](const Candidate& candidate) {
           return candidate.object.expired() || candidate.raw->destroyed();
         });
-      for (auto& candidate : candidates)
-        candidate.shown = !candidate.object.expired() && visible(*candidate.raw);
+      for (auto& candidate : candidates) candidate.shown = visible(*candidate.raw);
     }
   if (changed) {
     gatherFrom(names_, tags_, *added);
@@ -101,13 +105,8 @@ void SceneIndex::refresh() {
   }
 }
 
-SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, RecentKeys& recent,
-                                          std::string_view key, bool byName) {
-  const auto address = reinterpret_cast<std::uintptr_t>(key.data());
-  RecentKey& slot = recent[(address * 0x9E3779B97F4A7C15ull) >> 58];
-  if (slot.data == key.data() && slot.size == key.size() && slot.index < labelled.size() &&
-      labelled[slot.index].first == key)
-    return labelled[slot.index].second;
+SceneIndex::Candidates& SceneIndex::learnAfresh(Labelled& labelled, RecentKey& slot,
+                                                std::string_view key, bool byName) {
   std::size_t index = 0;
   while (index < labelled.size() && labelled[index].first != key) ++index;
   if (index == labelled.size()) {

@@ -66,9 +66,11 @@ class SceneIndex {
     std::size_t size = 0;
     std::size_t index = 0;
   };
-  using RecentKeys = std::array<RecentKey, 64>;
+  using RecentKeys = std::array<RecentKey, 256>;
 
+  // Takes the frame's first look at the scene; later questions in the frame only check the frame.
   void refresh();
+  void refreshFrame();
   void gather(Labelled& byName, Labelled& byTag) const;
   // Adds the candidates among the engine's objects from `first` on.
   void gatherFrom(Labelled& byName, Labelled& byTag, std::size_t first) const;
@@ -76,6 +78,10 @@ class SceneIndex {
   // Where the objects added since the last gather begin, or nothing when that cannot be told.
   std::optional<std::size_t> firstAdded() const;
   Candidates& learn(Labelled& labelled, RecentKeys& recent, std::string_view key, bool byName);
+  Candidates& learnAfresh(Labelled& labelled, RecentKey& slot, std::string_view key, bool byName);
+  static RecentKey& slotOf(RecentKeys& recent, const char* data) {
+    return recent[(reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> 56];
+  }
   static std::vector<const GameObject*> visibleOf(const Entries& entries);
   // Whether objects were added or removed since the carriers were last looked for.
   bool objectsChanged() { return carrierSet_.changed(engine_); }
@@ -88,6 +94,7 @@ class SceneIndex {
   Keyed carriers_;
   ObjectSet labelledSet_, carrierSet_;
   std::uint64_t labelChanges_ = 0;
+  std::uint64_t visibilityChanges_ = 0;
   std::vector<std::uint64_t> gathered_;  // the serials of the objects at the last gather
 };
 

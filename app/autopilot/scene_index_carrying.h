@@ -11,6 +11,21 @@ inline const GameObject* SceneIndex::Candidate::seen() const {
                                                                                      : nullptr;
 }
 
+inline void SceneIndex::refresh() {
+  if (frame_ != engine_.time().frameCount) refreshFrame();
+}
+
+// Inline: the keys asked before are found by the address of their text, a few dozen times a
+// frame.
+inline SceneIndex::Candidates& SceneIndex::learn(Labelled& labelled, RecentKeys& recent,
+                                                 std::string_view key, bool byName) {
+  RecentKey& slot = slotOf(recent, key.data());
+  if (slot.data == key.data() && slot.size == key.size() && slot.index < labelled.size() &&
+      labelled[slot.index].first == key)
+    return labelled[slot.index].second;
+  return learnAfresh(labelled, slot, key, byName);
+}
+
 template <class Accept>
 std::vector<const GameObject*> SceneIndex::carrying(std::string_view kind, Accept carries) {
   if (objectsChanged()) carriers_.clear();

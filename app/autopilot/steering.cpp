@@ -49,14 +49,18 @@ bool Pilot::steerTo(const glm::vec3& target, float radius) {
     release();
     return false;
   }
-  const float distance = glm::length(onGround(target) - onGround(*rider));
+  return steerFrom(*rider, target, radius);
+}
+
+bool Pilot::steerFrom(const glm::vec3& rider, const glm::vec3& target, float radius) {
+  const float distance = glm::length(onGround(target) - onGround(rider));
   if (distance <= radius) {
     release();
     return true;
   }
   // Ease off on the last stretch so that a fast mount does not run past a small goal.
   const float push = std::clamp((distance - radius) / std::max(radius, 1.0f), 0.25f, 1.0f);
-  setStick(controls_, stickToward(*rider, target, view_.cameraHeading()) * push);
+  setStick(controls_, stickToward(rider, target, view_.cameraHeading()) * push);
   return false;
 }
 

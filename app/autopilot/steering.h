@@ -36,6 +36,8 @@ class Pilot {
   // Sets the stick toward `target` for the next frame. True once the rider is within `radius`
   // of it on the ground (the stick is then let go); false while on the way or with no rider.
   bool steerTo(const glm::vec3& target, float radius);
+  // The same for a rider known to stand at `rider` this frame.
+  bool steerFrom(const glm::vec3& rider, const glm::vec3& target, float radius);
   // Lets go of the stick.
   void release();
 

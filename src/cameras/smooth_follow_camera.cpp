@@ -59,9 +59,16 @@ void SmoothFollowCamera::orbit(const Transform& goal, float dt) {
   if (dt > 0 && glm::length(moved) > kMovingSpeed * dt && std::abs(ahead) < followAngle)
     yaw_ = lerpAngle(yaw_, goalYaw, rotationDamping * dt);
   VirtualInput& input = VirtualInput::of(engine());
-  const float invert = engine().store().getInt(kInvertLookKey, 0) != 0 ? -1.0f : 1.0f;
   if (!orbitHorizontalAxis.empty()) yaw_ += input.axis(orbitHorizontalAxis) * orbitSpeed;
-  if (!orbitVerticalAxis.empty()) pitch_ -= input.axis(orbitVerticalAxis) * orbitSpeed * invert;
+  if (!orbitVerticalAxis.empty()) {
+    // The look setting is read only when the stick tilts: an untouched stick (a zero step, so
+    // no sign of zero or infinite speed can tell) leaves the pitch as it is.
+    const float tilt = input.axis(orbitVerticalAxis);
+    if (tilt != 0 || pitch_ == 0 || !std::isfinite(orbitSpeed)) {
+      const float invert = engine().store().getInt(kInvertLookKey, 0) != 0 ? -1.0f : 1.0f;
+      pitch_ -= tilt * orbitSpeed * invert;
+    }
+  }
   yaw_ = signedAngle(yaw_);
   pitch_ = clampRange(pitch_, minPitch, maxPitch);
   pivotHeight_ = lerpClamped(pivotHeight_, goal.position().y + lookHeight, heightDamping * dt);

@@ -54,7 +54,13 @@ void GamePlayManager::onStart() {
 void GamePlayManager::onUpdate() {
   const LevelManager* setup = lm.get();
   if (Text* counter = enemyCounter.get(); counter && setup) {
-    counter->text = fmt::format("{} / {}", GameConstants::enemyDeadCount, setup->enemiesPerLevel);
+    // Formatted again only when a count moves or something else wrote the label since.
+    const std::pair counts{GameConstants::enemyDeadCount, setup->enemiesPerLevel};
+    if (counts != shownCounts_ || counter->text != shownCounter_) {
+      shownCounter_ = fmt::format("{} / {}", counts.first, counts.second);
+      shownCounts_ = counts;
+      counter->text = shownCounter_;
+    }
   } else {
     problems_.error(*this, setup ? "enemyCounter" : "lm", "is not set in the scene");
   }

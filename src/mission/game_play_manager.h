@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -147,6 +149,9 @@ class GamePlayManager : public Component {
   bool won_ = false;
   bool complete_ = false;
   bool failed_ = false;
+  // The enemy counter's last text and the counts it shows.
+  std::string shownCounter_;
+  std::optional<std::pair<int, int>> shownCounts_;
   ProblemLog problems_;
 };
 

@@ -62,7 +62,17 @@ void Timer::writeLabel() {
     problems_.error("Timer on \"{}\": text is not set in the scene", gameObject().name());
     return;
   }
-  label->text = formatCountdown(minutes, seconds);
+  // The label changes once a second: the text is formatted again only when a shown figure moves
+  // (or something else wrote the label since).
+  const double roundedMinutes = std::round(static_cast<double>(minutes));
+  const double roundedSeconds = std::round(static_cast<double>(seconds));
+  if (roundedMinutes == writtenMinutes_ && roundedSeconds == writtenSeconds_ &&
+      label->text == written_)
+    return;
+  written_ = formatCountdown(minutes, seconds);
+  writtenMinutes_ = roundedMinutes;
+  writtenSeconds_ = roundedSeconds;
+  label->text = written_;
 }
 
 Routine Timer::refreshLabel() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <limits>
+#include <string>
+
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/log.h"
@@ -36,6 +39,10 @@ class Timer : public Component {
 
   float minutes = 0;
   float seconds = 0;
+  // The last text written to the label and the rounded figures it shows.
+  std::string written_;
+  double writtenMinutes_ = std::numeric_limits<double>::quiet_NaN();
+  double writtenSeconds_ = std::numeric_limits<double>::quiet_NaN();
   ProblemLog problems_;
 };
 

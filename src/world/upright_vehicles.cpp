@@ -1,5 +1,8 @@
 #include "world/upright_vehicles.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/engine/registration.h"
 #include "platform/engine/transform.h"
 
@@ -7,11 +10,27 @@ namespace sp {
 namespace {
 // Both run after the movers of the frame, so what is drawn is upright.
 constexpr int kAfterMovers = 100;
+
+bool sameBits(const glm::quat& a, const glm::quat& b) {
+  for (int i = 0; i < 4; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 void StraightTraffic::onUpdate() {
-  const float yaw = yawFromQuat(transform().localRotation());
-  transform().setLocalEulerAngles({0, yaw, 0});
+  Transform& place = transform();
+  const glm::quat now = place.localRotation();
+  if (!known_ || !sameBits(now, from_)) {
+    known_ = true;
+    from_ = now;
+    yaw_ = yawFromQuat(now);
+  } else if (sameBits(now, levelled_)) {
+    return;  // already level since the last frame: levelling it again changes nothing
+  }
+  place.setLocalEulerAngles({0, yaw_, 0});
+  levelled_ = place.localRotation();
 }
 
 void StraightTraffic::describe(TypeBuilder<StraightTraffic>& t) {

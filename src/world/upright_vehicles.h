@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/component.h"
 
 namespace sp {
@@ -12,6 +14,14 @@ class StraightTraffic : public Component {
  public:
   void onUpdate() override;
   static void describe(TypeBuilder<StraightTraffic>& t);
+
+ private:
+  // The heading read from the last turn found, and the turn it was levelled to, so that a
+  // vehicle nobody turned since is not worked out again.
+  bool known_ = false;
+  glm::quat from_{1, 0, 0, 0};
+  glm::quat levelled_{1, 0, 0, 0};
+  float yaw_ = 0;
 };
 
 // Keeps a tram level and on its fixed heading of 90 degrees, whatever its path turns it to.

@@ -188,6 +188,23 @@ TEST_F(EngineViewInMission, ATagsListFollowsObjectsThatArriveAndLeave) {
   }
 }
 
+// With no object added or removed and nothing else going on, an object hidden or shown again
+// between frames must still leave or rejoin what the view sees.
+TEST_F(EngineViewInMission, AnObjectHiddenAndShownAgainLeavesAndRejoinsTheView) {
+  Engine quiet(missionConfig());
+  GameObject& sign = quiet.createObject("Sign");
+  sign.setTag("Enemy");
+  quiet.runFrame();
+  const EngineView view(quiet);
+  for (const bool shown : {false, true, false, true}) {
+    SCOPED_TRACE(shown);
+    sign.setActive(shown);
+    quiet.runFrame();
+    EXPECT_EQ(view.shows("Sign"), shown);
+    EXPECT_EQ(view.tagged("Enemy").size(), shown ? 1u : 0u);
+  }
+}
+
 TEST_F(EngineViewInMission, ThePilotReachesTheGameOnlyThroughTheControls) {
   const EngineView view(engine);
   ASSERT_TRUE(view.riderPosition());

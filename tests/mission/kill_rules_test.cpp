@@ -91,5 +91,21 @@ TEST_F(MissionTest, CompletionSequencePaysAndOpensTheCompleteScreenTwoSecondsLat
   EXPECT_FLOAT_EQ(engine().timeScale(), 0);
 }
 
+// The enemy counter follows the kills, and text written over it gives way on the next frame.
+TEST_F(MissionTest, TheEnemyCounterFollowsTheKills) {
+  startMission(2);
+  dismissBriefing();
+  Text& counter = *object("EnemyCounter").getComponent<Text>();
+  const std::string target = std::to_string(lm().enemiesPerLevel);
+  engine().runFrame();
+  EXPECT_EQ(counter.text, "0 / " + target);
+  counter.text = "written over";
+  engine().runFrame();
+  EXPECT_EQ(counter.text, "0 / " + target);
+  GameConstants::enemyDeadCount = 1;
+  engine().runFrame();
+  EXPECT_EQ(counter.text, "1 / " + target);
+}
+
 }  // namespace
 }  // namespace sp::test

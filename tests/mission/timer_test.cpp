@@ -45,6 +45,18 @@ TEST_F(TimerTest, SecondsNeverShowSixty) {
   EXPECT_EQ(label(), "1:15");
 }
 
+// The label is written only when a shown figure moves: text written over it in between must
+// still give way to the countdown on its next frame.
+TEST_F(TimerTest, ALabelWrittenOverShowsTheCountdownAgainNextFrame) {
+  startMission(4);
+  dismissBriefing();
+  engine().runSeconds(1);
+  EXPECT_EQ(label(), "1:29");
+  object("CountdownLabel").getComponent<Text>()->text = "9:99";
+  engine().runFrame();
+  EXPECT_EQ(label(), "1:29");
+}
+
 TEST_F(TimerTest, FrozenTimeHoldsTheCountdown) {
   startMission(2);  // frozen behind the objective box
   engine().runSeconds(5);

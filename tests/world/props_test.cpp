@@ -28,6 +28,18 @@ TEST_F(PropsTest, StraightTrafficDropsPitchAndRollAndKeepsItsHeading) {
   expectNear(car.transform().localEulerAngles(), {0, 135, 0});
 }
 
+// A car levelled once and tilted again, to the same turn or another, is levelled again.
+TEST_F(PropsTest, StraightTrafficLevelsACarTiltedAgain) {
+  GameObject& car = engine().createObject("Car");
+  car.addComponent<StraightTraffic>();
+  const glm::vec3 tilts[] = {{12, 135, -7}, {12, 135, -7}, {0, 135, 0}, {-20, 40, 15}};
+  for (const glm::vec3& tilt : tilts) {
+    car.transform().setLocalEulerAngles(tilt);
+    engine().runFrame();
+    expectNear(car.transform().localEulerAngles(), {0, tilt.y, 0});
+  }
+}
+
 TEST_F(PropsTest, StraightTramFacesNinetyDegreesWhateverItsPathSays) {
   GameObject& tram = engine().createObject("Tram");
   tram.transform().setLocalEulerAngles({5, 10, 3});

@@ -186,6 +186,7 @@ std::vector<GameObject*> Engine::adoptBuilt(SceneBuilder& builder) {
 }
 
 void Engine::activateNewObjects(std::span<GameObject* const> objects) {
+  ++visibilityChanges_;
   // Hierarchy flags first, so that created moments see the new objects as they will be. Each
   // object is settled once, from its nearest settled ancestor (objects already in the scene are):
   // the new ones are marked as joining until they are settled.
@@ -246,6 +247,7 @@ void Engine::restingChanged(Component& c) {
 }
 
 void Engine::objectActivationChanged(GameObject& object) {
+  ++visibilityChanges_;
   // Settle the hierarchy flags of the whole subtree first, then run the moments, parents first.
   std::vector<GameObject*> changed;
   std::vector<GameObject*> stack{&object};
@@ -285,6 +287,7 @@ void Engine::destroy(GameObject& object, float delay) {
 
 void Engine::markDestroyed(GameObject& object) {
   if (object.destroyed_) return;
+  ++visibilityChanges_;
   std::vector<GameObject*> stack{&object};
   while (!stack.empty()) {
     GameObject* o = stack.back();

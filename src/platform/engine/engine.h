@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -207,6 +208,9 @@ class Engine {
   // tag (an object not yet in the scene is indexed when it arrives).
   void labelChanged() { ++labelChanges_; }
   std::uint64_t labelChanges() const { return labelChanges_; }
+  // Counts the times objects may have been shown, hidden or destroyed (activation changes,
+  // destructions, objects joining), for indexes that remember what was visible.
+  std::uint64_t visibilityChanges() const { return visibilityChanges_; }
 
  private:
   struct RunningRoutine;
@@ -254,6 +258,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t labelChanges_ = 0;
+  std::uint64_t visibilityChanges_ = 0;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingStart_;
   MomentLists momentLists_;
@@ -330,9 +335,17 @@ template <class S>
 S* Engine::findSystem() const {
   // Within one program a type's name is one string: comparing addresses finds the system without
   // a string comparison per system passed over; the full comparison is the fallback.
+  // Where the type sat last time, in any engine: a hint, checked before it is trusted.
+  static std::atomic<std::size_t> hint{0};
   const char* wanted = typeid(S).name();
-  for (const auto& [type, system] : systems_)
-    if (type.name() == wanted) return static_cast<S*>(system.get());
+  const std::size_t last = hint.load(std::memory_order_relaxed);
+  if (last < systems_.size() && systems_[last].first.name() == wanted)
+    return static_cast<S*>(systems_[last].second.get());
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].first.name() == wanted) {
+      hint.store(i, std::memory_order_relaxed);
+      return static_cast<S*>(systems_[i].second.get());
+    }
   for (const auto& [type, system] : systems_)
     if (type == std::type_index(typeid(S))) return static_cast<S*>(system.get());
   return nullptr;
