@@ -108,5 +108,14 @@ TEST_F(KeptLogTest, MemoryIsBoundedInBytesKeepingTheNewest) {
   EXPECT_EQ(bytes, logKeptBytes());
 }
 
+// A frame that logs must not pay for the lines already kept: new lines never move the old ones.
+TEST_F(KeptLogTest, NewLinesLeaveTheKeptOnesInPlace) {
+  logInfo("first");
+  const LogLine* first = &logLines().front();
+  for (int i = 0; i < 20000; ++i) logInfo("more");
+  EXPECT_EQ(&logLines().front(), first);
+  EXPECT_EQ(first->text, "first");
+}
+
 }  // namespace
 }  // namespace sp

@@ -48,6 +48,9 @@ TEST(DataFilesTest, SymbolicLinksInTheDataFolderAreRefused) {
   EXPECT_FALSE(writeDataFile(data / "ad_consent.json", "{}", false, error));
   EXPECT_FALSE(writeDataFile(data / "outbox.jsonl", "line\n", true, error));
   EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(appendDataLines(data / "outbox.jsonl", "line\n", error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
 
   clearLog();
   KeyValueStore store(data);
@@ -68,6 +71,24 @@ TEST(DataFilesTest, PlainFilesAreReadWrittenAndAppended) {
   ASSERT_TRUE(writeDataFile(file, "three\n", false, error)) << error;
   EXPECT_EQ(readDataFile(file, error), "three\n");
   EXPECT_EQ(modeOf(file), 0600u);
+}
+
+// Appended lines start a line of their own after a write that was cut off, and a folder removed
+// since the last append is made again.
+TEST(DataFilesTest, AppendedLinesStartTheirOwnLineInAFolderMadeAgain) {
+  test::TempDir dir;
+  std::string error;
+  const fs::path file = dir.path() / "gone" / "lines.jsonl";
+  ASSERT_TRUE(appendDataLines(file, "one\n", error)) << error;
+  test::writeFile(file, "one\ntw");
+  ASSERT_TRUE(appendDataLines(file, "three\n", error)) << error;
+  EXPECT_EQ(readDataFile(file, error), "one\ntw\nthree\n");
+
+  fs::remove_all(dir.path() / "gone");
+  ASSERT_TRUE(appendDataLines(file, "four\n", error)) << error;
+  EXPECT_EQ(readDataFile(file, error), "four\n");
+  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_EQ(modeOf(file.parent_path()), 0700u);
 }
 
 }  // namespace

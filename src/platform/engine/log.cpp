@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxKeptLines = 100000;
 
 struct LogState {
-  std::vector<LogLine> lines;
+  std::deque<LogLine> lines;
   std::size_t bytes = 0;  // text bytes of the kept lines
   bool echo = true;
   LogErrorListener errorListener;
@@ -93,7 +93,7 @@ void ProblemLog::error(const Component& owner, std::string_view field, std::stri
   logError("{} on \"{}\": {} {}", owner.type().name, owner.gameObject().name(), field, problem);
 }
 
-const std::vector<LogLine>& logLines() {
+const std::deque<LogLine>& logLines() {
   return state().lines;
 }
 

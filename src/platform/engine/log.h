@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,10 +55,12 @@ class ProblemLog {
 };
 
 // The newest lines are kept in memory, bounded in count and in bytes (the oldest go first); a
-// line longer than kMaxLogLineBytes is cut to that length and notes how much was cut.
+// line longer than kMaxLogLineBytes is cut to that length and notes how much was cut. They are
+// held in blocks, so a new line never moves the ones before it (a frame that logs stays cheap
+// however many lines are kept).
 inline constexpr std::size_t kMaxLogLineBytes = std::size_t{64} * 1024;
 inline constexpr std::size_t kMaxKeptLogBytes = std::size_t{16} * 1024 * 1024;
-const std::vector<LogLine>& logLines();
+const std::deque<LogLine>& logLines();
 std::size_t logKeptBytes();
 bool logContains(std::string_view text);
 void clearLog();

@@ -72,16 +72,6 @@ void setAside(const std::filesystem::path& file, std::size_t line) {
         file.string(), line, backup.string());
 }
 
-// True when the file's last line has no line end (a write cut off part-way).
-bool endsMidLine(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return false;
-  in.seekg(-1, std::ios::end);
-  char last = '\n';
-  in.get(last);
-  return last != '\n';
-}
-
 }  // namespace
 
 const char* toText(ProgressionStatus status) {
@@ -264,20 +254,26 @@ void AnalyticsRecorder::flush() {
   if (initialized_ && (!pending_.empty() || (outboxLines_ && *outboxLines_ > limit_))) {
     const auto file = outboxFile();
     std::string problem;
-    std::error_code ec;
-    const bool linked = std::filesystem::is_symlink(file, ec);
-    if (linked) problem = file.string() + " is a symbolic link; it is not followed";
-    bool written = !linked && makePrivateFolders(file.parent_path(), problem);
-    if (written) {
-      if (!outboxLines_) {
+    bool written = true;
+    if (!outboxLines_) {  // the first write of the session looks the outbox over first
+      std::error_code ec;
+      if (std::filesystem::is_symlink(file, ec)) {
+        problem = file.string() + " is a symbolic link; it is not followed";
+        written = false;
+      }
+      written = written && makePrivateFolders(file.parent_path(), problem);
+      if (written) {
         if (const std::size_t damaged = firstDamagedLine(file); damaged > 0)
           setAside(file, damaged);
         outboxLines_ = countLines(file);
       }
-      // The first new record must not be glued onto a line that an earlier write left unfinished.
-      std::string text = endsMidLine(file) ? "\n" : "";
+    }
+    if (written) {
+      // One open and one write at a save (the new records never glued onto a line an earlier
+      // write left unfinished), not a look at the folder and the file each time.
+      std::string text;
       for (const auto& record : pending_) text += toJsonLine(record) + '\n';
-      written = writeDataFile(file, text, /*append=*/true, problem);
+      written = appendDataLines(file, text, problem);
     }
     if (!written) {
       logError("Analytics: {}", problem);

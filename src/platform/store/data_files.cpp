@@ -73,16 +73,12 @@ std::optional<std::string> readDataFile(const std::filesystem::path& file, std::
   }
 }
 
-bool writeDataFile(const std::filesystem::path& file, std::string_view text, bool append,
-                   std::string& error) {
-  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  const Descriptor out{::open(file.c_str(), mode, 0600)};
-  if (out.fd < 0) {
-    error = describeOpenFailure(file, errno);
-    return false;
-  }
+namespace {
+
+bool writeAll(int fd, const std::filesystem::path& file, std::string_view text,
+              std::string& error) {
   while (!text.empty()) {
-    const ssize_t wrote = ::write(out.fd, text.data(), text.size());
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
       error = fmt::format("{} cannot be written: {}", file.string(), std::strerror(errno));
@@ -91,6 +87,40 @@ bool writeDataFile(const std::filesystem::path& file, std::string_view text, boo
     text.remove_prefix(static_cast<std::size_t>(wrote));
   }
   return true;
+}
+
+}  // namespace
+
+bool writeDataFile(const std::filesystem::path& file, std::string_view text, bool append,
+                   std::string& error) {
+  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const Descriptor out{::open(file.c_str(), mode, 0600)};
+  if (out.fd < 0) {
+    error = describeOpenFailure(file, errno);
+    return false;
+  }
+  return writeAll(out.fd, file, text, error);
+}
+
+bool appendDataLines(const std::filesystem::path& file, std::string_view lines,
+                     std::string& error) {
+  constexpr int kMode = O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor out{::open(file.c_str(), kMode, 0600)};
+  if (out.fd < 0 && errno == ENOENT) {  // its folder went missing: made again, tried once more
+    if (!makePrivateFolders(file.parent_path(), error)) return false;
+    out.fd = ::open(file.c_str(), kMode, 0600);
+  }
+  if (out.fd < 0) {
+    error = describeOpenFailure(file, errno);
+    return false;
+  }
+  struct stat info {};
+  char last = '\n';
+  if (::fstat(out.fd, &info) == 0 && info.st_size > 0 &&
+      ::pread(out.fd, &last, 1, info.st_size - 1) != 1)
+    last = '\n';
+  if (last != '\n' && !writeAll(out.fd, file, "\n", error)) return false;
+  return writeAll(out.fd, file, lines, error);
 }
 
 }  // namespace sp

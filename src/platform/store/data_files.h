@@ -24,4 +24,10 @@ std::optional<std::string> readDataFile(const std::filesystem::path& file, std::
 bool writeDataFile(const std::filesystem::path& file, std::string_view text, bool append,
                    std::string& error);
 
+// Appends lines to a file of lines through one open descriptor: a line end first when the file's
+// last line was cut off, so `lines` start a line of their own. Missing folders are made (0700)
+// and the file is created with mode 0600; false with `error` set when it is a symbolic link or
+// the write fails.
+bool appendDataLines(const std::filesystem::path& file, std::string_view lines, std::string& error);
+
 }  // namespace sp

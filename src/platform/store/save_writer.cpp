@@ -1,5 +1,8 @@
 #include "platform/store/save_writer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <exception>
 #include <utility>
 
@@ -41,7 +44,23 @@ std::vector<SaveWriter::Failure> SaveWriter::takeFailures() {
   return std::exchange(failures_, {});
 }
 
+namespace {
+
+// The writer works in the background of the game's frames: as a batch thread, a save handed over
+// wakes it without taking the processor from the frame that handed it, even when both share one
+// core. It still gets its fair share of processor time, so saves land as soon as before.
+void yieldToTheFrameOnWake() {
+#ifdef SCHED_BATCH
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // left as it is where refused
+#endif
+}
+
+}  // namespace
+
 void SaveWriter::run() {
+  yieldToTheFrameOnWake();
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
