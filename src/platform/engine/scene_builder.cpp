@@ -72,6 +72,11 @@ void SceneBuilder::startStages() {
   for (auto& built : components_) built.clear();
   components_.resize(layout_.objects().size());
   objects_.reserve(layout_.objects().size());
+  replaying_ = recorded_;
+  if (!replaying_) {
+    recipe_.reset(layout_.objects().size());
+    recipe_.overrides.resize(layout_.overrides().size());
+  }
   stage_ = Stage::Objects;
   at_ = 0;
 }
@@ -91,11 +96,37 @@ bool SceneBuilder::advance(std::size_t steps) {
     runStep(stage_, at_++);
     --steps;
   }
+  if (stage_ == Stage::Done && !replaying_ && problems_.empty()) recorded_ = true;
   return stage_ == Stage::Done;
+}
+
+void SceneBuilder::Recipe::reset(std::size_t objectCount) {
+  objects.assign(objectCount, {});
+  components.assign(objectCount, {});
+  fields.assign(objectCount, {});
+  overrides.clear();
 }
 
 void SceneBuilder::runStep(Stage stage, std::size_t at) {
   const int index = static_cast<int>(at);
+  if (replaying_) {
+    switch (stage) {
+      case Stage::Objects:
+        replayObject(index);
+        return;
+      case Stage::Components:
+        replayComponents(index);
+        return;
+      case Stage::Fields:
+        replayFields(index);
+        return;
+      case Stage::Overrides:
+        replayOverride(at);
+        return;
+      default:
+        break;
+    }
+  }
   switch (stage) {
     case Stage::Objects:
       buildObject(index);
@@ -110,7 +141,7 @@ void SceneBuilder::runStep(Stage stage, std::size_t at) {
       setFields(index);
       break;
     case Stage::Overrides:
-      applyOverride(layout_.overrides()[at]);
+      applyOverride(at);
       break;
     case Stage::Done:
       break;
@@ -163,6 +194,23 @@ void SceneBuilder::buildObject(int index) {
   object->transform().setLocalPosition(position);
   object->transform().setLocalEulerAngles(euler);
   object->transform().setLocalScale(scale);
+  recipe_.objects[static_cast<std::size_t>(index)] = {
+      object->fileId_, object->tag_, object->activeSelf_, object->survivesLoads_, position,
+      euler,           scale};
+  objects_.push_back(std::move(object));
+}
+
+void SceneBuilder::replayObject(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const ObjectRecipe& made = recipe_.objects[at];
+  auto object = GameObject::make(engine_, layout_.objects()[at].name);
+  object->fileId_ = made.fileId;
+  if (object->tag_ != made.tag) object->tag_ = made.tag;
+  object->activeSelf_ = made.active;
+  object->survivesLoads_ = made.survives;
+  object->transform().setLocalPosition(made.position);
+  object->transform().setLocalEulerAngles(made.euler);
+  object->transform().setLocalScale(made.scale);
   objects_.push_back(std::move(object));
 }
 
@@ -204,13 +252,28 @@ void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int
     }
     object.appendComponent(desc->create(), *desc);
     built.push_back({&component, object.components_.back().get(), file, scope});
+    auto& recorded = recipe_.components[static_cast<std::size_t>(index)];
+    recorded.push_back({desc, &component, file, scope, -1});
     const auto enabled = component.find("enabled");
     if (enabled == component.end()) continue;
-    if (enabled->is_boolean())
+    if (enabled->is_boolean()) {
       built.back().component->enabled_ = enabled->get<bool>();
-    else
+      recorded.back().enabled = enabled->get<bool>() ? 1 : 0;
+    } else
       problems_.add(fmt::format("{}, component {}, field enabled: expected true or false", where(),
                                 typeName));
+  }
+}
+
+void SceneBuilder::replayComponents(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  GameObject& object = *objects_[at];
+  auto& built = components_[at];
+  for (const ComponentRecipe& made : recipe_.components[at]) {
+    object.appendComponent(made.type->create(), *made.type);
+    Component* component = object.components_.back().get();
+    if (made.enabled >= 0) component->enabled_ = made.enabled != 0;
+    built.push_back({made.entry, component, made.file, made.scope});
   }
 }
 
@@ -232,7 +295,10 @@ std::vector<std::string_view> fieldNames(const TypeDesc& type) {
 }  // namespace
 
 void SceneBuilder::setFields(int index) {
+  auto& recorded = recipe_.fields[static_cast<std::size_t>(index)];
+  std::size_t slot = 0;
   for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
+    const std::size_t at = slot++;
     const auto fields = entry->find("fields");
     if (fields == entry->end()) continue;
     const TypeDesc& type = component->type();
@@ -244,6 +310,7 @@ void SceneBuilder::setFields(int index) {
     const RefResolver refs = resolverFor(index, file, scope);
     for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
+      if (field) recorded.push_back({at, field, &value});
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
                                   layout_.where(index), type.name, fieldName,
@@ -255,16 +322,53 @@ void SceneBuilder::setFields(int index) {
   }
 }
 
-void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
+void SceneBuilder::replayFields(int index) {
+  const auto& built = components_[static_cast<std::size_t>(index)];
+  std::size_t current = built.size();
+  RefResolver refs;
+  for (const FieldRecipe& made : recipe_.fields[static_cast<std::size_t>(index)]) {
+    const BuiltComponent& target = built[made.component];
+    if (made.component != current) {
+      refs = resolverFor(index, target.file, target.scope);
+      current = made.component;
+    }
+    if (auto error = made.field->load(target.component, *made.value, refs); !error.empty())
+      problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index),
+                                target.component->type().name, made.field->name, error));
+  }
+}
+
+void SceneBuilder::reportOverride(const SceneLayout::Override& change, const std::string& problem) {
   const auto& placement = *layout_.objects()[static_cast<std::size_t>(change.instance)].placement;
-  const auto where = fmt::format(
-      "{}, override \"{}\"", layout_.where(change.instance, change.file, placement), change.key);
+  problems_.add(fmt::format("{}, override \"{}\": {}",
+                            layout_.where(change.instance, change.file, placement), change.key,
+                            problem));
+}
+
+void SceneBuilder::replayOverride(std::size_t at) {
+  const SceneLayout::Override& change = layout_.overrides()[at];
+  const OverrideRecipe& made = recipe_.overrides[at];
+  Component* component = objects_[static_cast<std::size_t>(made.target)]->getComponent(*made.type);
+  if (!component) {
+    reportOverride(change, fmt::format("object \"{}\" carries no component {}",
+                                       layout_.pathOf(made.target), made.type->name));
+    return;
+  }
+  if (auto error = made.field->load(component, *change.value,
+                                    resolverFor(made.target, change.file, change.scope));
+      !error.empty())
+    reportOverride(change, fmt::format("component {}, field {}: {}", made.type->name,
+                                       made.field->name, error));
+}
+
+void SceneBuilder::applyOverride(std::size_t at) {
+  const SceneLayout::Override& change = layout_.overrides()[at];
   const auto colon = change.key.rfind(':');
   const std::string childPath = colon == std::string::npos ? "" : change.key.substr(0, colon);
   const std::string rest = colon == std::string::npos ? change.key : change.key.substr(colon + 1);
   const auto dot = rest.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-    problems_.add(fmt::format("{}: expected \"ChildPath:ComponentType.field\"", where));
+    reportOverride(change, "expected \"ChildPath:ComponentType.field\"");
     return;
   }
   int target = change.instance;
@@ -273,7 +377,7 @@ void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
     target = layout_.resolve(nlohmann::json("./" + childPath), change.instance, change.file,
                              change.scope, error);
     if (target < 0) {
-      problems_.add(fmt::format("{}: {}", where, error));
+      reportOverride(change, error);
       return;
     }
   }
@@ -284,20 +388,21 @@ void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
                              ? objects_[static_cast<std::size_t>(target)]->getComponent(*type)
                              : nullptr;
   if (!component) {
-    problems_.add(fmt::format("{}: object \"{}\" carries no component {}", where,
-                              layout_.pathOf(target), typeName));
+    reportOverride(change, fmt::format("object \"{}\" carries no component {}",
+                                       layout_.pathOf(target), typeName));
     return;
   }
   const FieldDesc* field = type->field(fieldName);
   if (!field) {
-    problems_.add(
-        fmt::format("{}: component {}, field {}: no such field", where, typeName, fieldName));
+    reportOverride(change,
+                   fmt::format("component {}, field {}: no such field", typeName, fieldName));
     return;
   }
+  recipe_.overrides[at] = {target, type, field};
   if (auto error =
           field->load(component, *change.value, resolverFor(target, change.file, change.scope));
       !error.empty())
-    problems_.add(fmt::format("{}: component {}, field {}: {}", where, typeName, fieldName, error));
+    reportOverride(change, fmt::format("component {}, field {}: {}", typeName, fieldName, error));
 }
 
 }  // namespace sp

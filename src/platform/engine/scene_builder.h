@@ -1,7 +1,9 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ class SceneBuilder {
   void buildObject(int index);
   void addComponents(int index);
   void setFields(int index);
-  void applyOverride(const SceneLayout::Override& change);
+  void applyOverride(std::size_t at);
   RefResolver resolverFor(int from, int file, int scope) const;
 
   Engine& engine_;
@@ -76,6 +78,52 @@ class SceneBuilder {
   std::vector<std::vector<BuiltComponent>> components_;
   Stage stage_ = Stage::Done;
   std::size_t at_ = 0;  // the next step within the stage
+
+  // What the first whole build without a problem found in its files: every value an object
+  // takes, every component type, every field entry, every override's target. A rebuild of the
+  // same layout repeats those steps from here, in the same order, without looking a key, a type
+  // or a field name up again.
+  struct ObjectRecipe {
+    std::int64_t fileId = 0;
+    std::string tag;
+    bool active = true;
+    bool survives = false;
+    glm::vec3 position{0.0f};
+    glm::vec3 euler{0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  struct ComponentRecipe {
+    const TypeDesc* type;
+    const nlohmann::json* entry;
+    int file;
+    int scope;
+    std::int8_t enabled;  // -1 when the entry leaves it as created
+  };
+  struct FieldRecipe {
+    std::size_t component;  // within the object's components
+    const FieldDesc* field;
+    const nlohmann::json* value;
+  };
+  struct OverrideRecipe {
+    int target;
+    const TypeDesc* type;
+    const FieldDesc* field;
+  };
+  struct Recipe {
+    std::vector<ObjectRecipe> objects;
+    std::vector<std::vector<ComponentRecipe>> components;  // per object
+    std::vector<std::vector<FieldRecipe>> fields;          // per object
+    std::vector<OverrideRecipe> overrides;
+    void reset(std::size_t objectCount);
+  };
+  void replayObject(int index);
+  void replayComponents(int index);
+  void replayFields(int index);
+  void replayOverride(std::size_t at);
+  void reportOverride(const SceneLayout::Override& change, const std::string& problem);
+  Recipe recipe_;
+  bool recorded_ = false;   // the recipe holds a whole build
+  bool replaying_ = false;  // this build follows it
 };
 
 }  // namespace sp
