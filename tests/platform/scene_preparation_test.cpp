@@ -186,10 +186,13 @@ TEST_F(ScenePreparationTest, ASceneBuiltAheadAgainMatchesOneBuiltAtItsLoad) {
   auto prepared = startEngine();
   loadAhead(*prepared);
   const std::string first = sceneOf(*prepared);
-  ASSERT_TRUE(prepared->loadSceneNow("Start"));
-  prepared->runFrame();
-  Probe::journal().clear();
-  loadAhead(*prepared);
+  // The third build gives out again what the second read once.
+  for (int build = 2; build <= 3; ++build) {
+    ASSERT_TRUE(prepared->loadSceneNow("Start"));
+    prepared->runFrame();
+    Probe::journal().clear();
+    loadAhead(*prepared);
+  }
   const std::string again = sceneOf(*prepared);
   const std::string againJournal = journalText();
 

@@ -310,7 +310,7 @@ void SceneBuilder::setFields(int index) {
     const RefResolver refs = resolverFor(index, file, scope);
     for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
-      if (field) recorded.push_back({at, field, &value});
+      if (field) recorded.push_back({at, field, &value, {}, false});
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
                                   layout_.where(index), type.name, fieldName,
@@ -326,13 +326,23 @@ void SceneBuilder::replayFields(int index) {
   const auto& built = components_[static_cast<std::size_t>(index)];
   std::size_t current = built.size();
   RefResolver refs;
-  for (const FieldRecipe& made : recipe_.fields[static_cast<std::size_t>(index)]) {
+  for (FieldRecipe& made : recipe_.fields[static_cast<std::size_t>(index)]) {
     const BuiltComponent& target = built[made.component];
-    if (made.component != current) {
-      refs = resolverFor(index, target.file, target.scope);
-      current = made.component;
+    if (!made.bound) {
+      if (made.field->bind) made.assign = made.field->bind(*made.value);
+      made.bound = true;
     }
-    if (auto error = made.field->load(target.component, *made.value, refs); !error.empty())
+    std::string error;
+    if (made.assign) {
+      error = made.assign(target.component);
+    } else {
+      if (made.component != current) {
+        refs = resolverFor(index, target.file, target.scope);
+        current = made.component;
+      }
+      error = made.field->load(target.component, *made.value, refs);
+    }
+    if (!error.empty())
       problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index),
                                 target.component->type().name, made.field->name, error));
   }

@@ -103,6 +103,9 @@ class SceneBuilder {
     std::size_t component;  // within the object's components
     const FieldDesc* field;
     const nlohmann::json* value;
+    // The value read once, at the first rebuild, when the field allows it.
+    FieldDesc::Assign assign;
+    bool bound = false;
   };
   struct OverrideRecipe {
     int target;
