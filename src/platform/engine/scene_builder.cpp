@@ -310,7 +310,7 @@ void SceneBuilder::setFields(int index) {
     const RefResolver refs = resolverFor(index, file, scope);
     for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
-      if (field) recorded.push_back({at, field, &value, {}, false});
+      if (field) recorded.push_back({at, field, &value, {}, false, {}});
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
                                   layout_.where(index), type.name, fieldName,
@@ -324,8 +324,6 @@ void SceneBuilder::setFields(int index) {
 
 void SceneBuilder::replayFields(int index) {
   const auto& built = components_[static_cast<std::size_t>(index)];
-  std::size_t current = built.size();
-  RefResolver refs;
   for (FieldRecipe& made : recipe_.fields[static_cast<std::size_t>(index)]) {
     const BuiltComponent& target = built[made.component];
     if (!made.bound) {
@@ -336,16 +334,30 @@ void SceneBuilder::replayFields(int index) {
     if (made.assign) {
       error = made.assign(target.component);
     } else {
-      if (made.component != current) {
-        refs = resolverFor(index, target.file, target.scope);
-        current = made.component;
-      }
+      const NamedIn where{index, target.file, target.scope, &made.named};
+      const RefResolver refs = [this, &where](const nlohmann::json& ref, std::string& problem) {
+        return resolveNoted(ref, where, problem);
+      };
       error = made.field->load(target.component, *made.value, refs);
     }
     if (!error.empty())
       problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index),
                                 target.component->type().name, made.field->name, error));
   }
+}
+
+// The layout answers the same for the same reference written in the same place.
+GameObject* SceneBuilder::resolveNoted(const nlohmann::json& ref, const NamedIn& where,
+                                       std::string& error) const {
+  int at = -1;
+  for (const auto& [written, found] : *where.named)
+    if (written == &ref) at = found;
+  if (at < 0) {
+    at = layout_.resolve(ref, where.from, where.file, where.scope, error);
+    if (at < 0) return nullptr;
+    where.named->emplace_back(&ref, at);
+  }
+  return objects_[static_cast<std::size_t>(at)].get();
 }
 
 void SceneBuilder::reportOverride(const SceneLayout::Override& change, const std::string& problem) {

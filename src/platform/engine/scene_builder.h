@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/registry.h"
@@ -106,6 +107,8 @@ class SceneBuilder {
     // The value read once, at the first rebuild, when the field allows it.
     FieldDesc::Assign assign;
     bool bound = false;
+    // The objects its references named, by where they are written, for a value read each time.
+    std::vector<std::pair<const nlohmann::json*, int>> named;
   };
   struct OverrideRecipe {
     int target;
@@ -119,6 +122,14 @@ class SceneBuilder {
     std::vector<OverrideRecipe> overrides;
     void reset(std::size_t objectCount);
   };
+  struct NamedIn {
+    int from;
+    int file;
+    int scope;
+    std::vector<std::pair<const nlohmann::json*, int>>* named;
+  };
+  GameObject* resolveNoted(const nlohmann::json& ref, const NamedIn& where,
+                           std::string& error) const;
   void replayObject(int index);
   void replayComponents(int index);
   void replayFields(int index);
