@@ -150,7 +150,9 @@ void SceneBuilder::runStep(Stage stage, std::size_t at) {
 
 void SceneBuilder::linkChildren(int index) {
   GameObject& object = *objects_[static_cast<std::size_t>(index)];
-  for (int child : layout_.objects()[static_cast<std::size_t>(index)].children) {
+  const auto& children = layout_.objects()[static_cast<std::size_t>(index)].children;
+  object.children_.reserve(children.size());
+  for (int child : children) {
     GameObject* c = objects_[static_cast<std::size_t>(child)].get();
     c->parent_ = &object;
     object.children_.push_back(c);
@@ -195,8 +197,8 @@ void SceneBuilder::buildObject(int index) {
   object->transform().setLocalEulerAngles(euler);
   object->transform().setLocalScale(scale);
   recipe_.objects[static_cast<std::size_t>(index)] = {
-      object->fileId_, object->tag_, object->activeSelf_, object->survivesLoads_, position,
-      euler,           scale};
+      object->fileId_,      object->tag_, object->activeSelf_, object->survivesLoads_, position,
+      quatFromEuler(euler), scale};
   objects_.push_back(std::move(object));
 }
 
@@ -209,7 +211,7 @@ void SceneBuilder::replayObject(int index) {
   object->activeSelf_ = made.active;
   object->survivesLoads_ = made.survives;
   object->transform().setLocalPosition(made.position);
-  object->transform().setLocalEulerAngles(made.euler);
+  object->transform().assignRotation(made.rotation);
   object->transform().setLocalScale(made.scale);
   objects_.push_back(std::move(object));
 }
@@ -269,6 +271,8 @@ void SceneBuilder::replayComponents(int index) {
   const auto at = static_cast<std::size_t>(index);
   GameObject& object = *objects_[at];
   auto& built = components_[at];
+  object.components_.reserve(recipe_.components[at].size());
+  built.reserve(recipe_.components[at].size());
   for (const ComponentRecipe& made : recipe_.components[at]) {
     object.appendComponent(made.type->create(), *made.type);
     Component* component = object.components_.back().get();

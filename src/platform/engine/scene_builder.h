@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -90,7 +91,7 @@ class SceneBuilder {
     bool active = true;
     bool survives = false;
     glm::vec3 position{0.0f};
-    glm::vec3 euler{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
   };
   struct ComponentRecipe {
