@@ -43,6 +43,7 @@ void SceneBuilder::begin(const nlohmann::json& document) {
     return;
   }
   layout_.addDocument(document, file_);
+  keepsRecipe_ = true;
   startStages();
 }
 
@@ -73,7 +74,11 @@ void SceneBuilder::startStages() {
   components_.resize(layout_.objects().size());
   objects_.reserve(layout_.objects().size());
   replaying_ = recorded_;
-  if (!replaying_) {
+  recording_ = keepsRecipe_ && !replaying_;
+  // The first rebuild reads once what later ones copy.
+  binding_ = replaying_ && recipe_.bound.empty();
+  if (binding_) recipe_.bound.resize(recipe_.fields.size());
+  if (recording_) {
     recipe_.reset(layout_.objects().size());
     recipe_.overrides.resize(layout_.overrides().size());
   }
@@ -96,14 +101,17 @@ bool SceneBuilder::advance(std::size_t steps) {
     runStep(stage_, at_++);
     --steps;
   }
-  if (stage_ == Stage::Done && !replaying_ && problems_.empty()) recorded_ = true;
+  if (stage_ == Stage::Done && recording_ && problems_.empty()) recorded_ = true;
   return stage_ == Stage::Done;
 }
 
 void SceneBuilder::Recipe::reset(std::size_t objectCount) {
   objects.assign(objectCount, {});
-  components.assign(objectCount, {});
-  fields.assign(objectCount, {});
+  components.clear();
+  componentRuns.assign(objectCount, {});
+  fields.clear();
+  fieldRuns.assign(objectCount, {});
+  bound.clear();
   overrides.clear();
 }
 
@@ -196,9 +204,14 @@ void SceneBuilder::buildObject(int index) {
   object->transform().setLocalPosition(position);
   object->transform().setLocalEulerAngles(euler);
   object->transform().setLocalScale(scale);
-  recipe_.objects[static_cast<std::size_t>(index)] = {
-      object->fileId_,      object->tag_, object->activeSelf_, object->survivesLoads_, position,
-      quatFromEuler(euler), scale};
+  if (recording_)
+    recipe_.objects[static_cast<std::size_t>(index)] = {object->fileId_,
+                                                        object->tag_,
+                                                        object->activeSelf_,
+                                                        object->survivesLoads_,
+                                                        position,
+                                                        object->transform().localRotation_,
+                                                        scale};
   objects_.push_back(std::move(object));
 }
 
@@ -218,9 +231,13 @@ void SceneBuilder::replayObject(int index) {
 
 void SceneBuilder::addComponents(int index) {
   const auto& laidOut = layout_.objects()[static_cast<std::size_t>(index)];
+  const std::size_t first = recipe_.components.size();
   addComponentsFrom(index, *laidOut.entry, laidOut.file, laidOut.scope);
   if (laidOut.placement)
     addComponentsFrom(index, *laidOut.placement, laidOut.linkFile, laidOut.outerScope);
+  if (recording_)
+    recipe_.componentRuns[static_cast<std::size_t>(index)] = {first,
+                                                              recipe_.components.size() - first};
 }
 
 void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope) {
@@ -254,14 +271,17 @@ void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int
     }
     object.appendComponent(desc->create(), *desc);
     built.push_back({&component, object.components_.back().get(), file, scope});
-    auto& recorded = recipe_.components[static_cast<std::size_t>(index)];
-    recorded.push_back({desc, &component, file, scope, -1});
     const auto enabled = component.find("enabled");
+    if (recording_)
+      recipe_.components.push_back(
+          {desc, &component, file, scope,
+           static_cast<std::int8_t>(enabled == component.end() || !enabled->is_boolean() ? -1
+                                    : enabled->get<bool>()                               ? 1
+                                                                                         : 0)});
     if (enabled == component.end()) continue;
-    if (enabled->is_boolean()) {
+    if (enabled->is_boolean())
       built.back().component->enabled_ = enabled->get<bool>();
-      recorded.back().enabled = enabled->get<bool>() ? 1 : 0;
-    } else
+    else
       problems_.add(fmt::format("{}, component {}, field enabled: expected true or false", where(),
                                 typeName));
   }
@@ -271,9 +291,10 @@ void SceneBuilder::replayComponents(int index) {
   const auto at = static_cast<std::size_t>(index);
   GameObject& object = *objects_[at];
   auto& built = components_[at];
-  object.components_.reserve(recipe_.components[at].size());
-  built.reserve(recipe_.components[at].size());
-  for (const ComponentRecipe& made : recipe_.components[at]) {
+  const Recipe::Run run = recipe_.componentRuns[at];
+  object.components_.reserve(run.count);
+  built.reserve(run.count);
+  for (const ComponentRecipe& made : std::span(recipe_.components).subspan(run.first, run.count)) {
     object.appendComponent(made.type->create(), *made.type);
     Component* component = object.components_.back().get();
     if (made.enabled >= 0) component->enabled_ = made.enabled != 0;
@@ -299,7 +320,8 @@ std::vector<std::string_view> fieldNames(const TypeDesc& type) {
 }  // namespace
 
 void SceneBuilder::setFields(int index) {
-  auto& recorded = recipe_.fields[static_cast<std::size_t>(index)];
+  auto* recorded = recording_ ? &recipe_.fields : nullptr;
+  const std::size_t first = recipe_.fields.size();
   std::size_t slot = 0;
   for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
     const std::size_t at = slot++;
@@ -314,7 +336,7 @@ void SceneBuilder::setFields(int index) {
     const RefResolver refs = resolverFor(index, file, scope);
     for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
-      if (field) recorded.push_back({at, field, &value, {}, false, {}});
+      if (field && recorded) recorded->push_back({at, field, &value});
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
                                   layout_.where(index), type.name, fieldName,
@@ -324,21 +346,23 @@ void SceneBuilder::setFields(int index) {
                                   fieldName, error));
     }
   }
+  if (recorded)
+    recipe_.fieldRuns[static_cast<std::size_t>(index)] = {first, recorded->size() - first};
 }
 
 void SceneBuilder::replayFields(int index) {
   const auto& built = components_[static_cast<std::size_t>(index)];
-  for (FieldRecipe& made : recipe_.fields[static_cast<std::size_t>(index)]) {
+  const Recipe::Run run = recipe_.fieldRuns[static_cast<std::size_t>(index)];
+  for (std::size_t at = run.first; at < run.first + run.count; ++at) {
+    const FieldRecipe& made = recipe_.fields[at];
+    BoundField& bound = recipe_.bound[at];
     const BuiltComponent& target = built[made.component];
-    if (!made.bound) {
-      if (made.field->bind) made.assign = made.field->bind(*made.value);
-      made.bound = true;
-    }
+    if (binding_ && made.field->bind) bound.assign = made.field->bind(*made.value);
     std::string error;
-    if (made.assign) {
-      error = made.assign(target.component);
+    if (bound.assign) {
+      error = bound.assign(target.component);
     } else {
-      const NamedIn where{index, target.file, target.scope, &made.named};
+      const NamedIn where{index, target.file, target.scope, &bound.named};
       const RefResolver refs = [this, &where](const nlohmann::json& ref, std::string& problem) {
         return resolveNoted(ref, where, problem);
       };
@@ -424,7 +448,7 @@ void SceneBuilder::applyOverride(std::size_t at) {
                    fmt::format("component {}, field {}: no such field", typeName, fieldName));
     return;
   }
-  recipe_.overrides[at] = {target, type, field};
+  if (recording_) recipe_.overrides[at] = {target, type, field};
   if (auto error =
           field->load(component, *change.value, resolverFor(target, change.file, change.scope));
       !error.empty())

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,10 +106,11 @@ class SceneBuilder {
     std::size_t component;  // within the object's components
     const FieldDesc* field;
     const nlohmann::json* value;
-    // The value read once, at the first rebuild, when the field allows it.
+  };
+  // What the first rebuild learnt of a field entry: its value read once, when the field allows
+  // it, else the objects its references named, by where they are written.
+  struct BoundField {
     FieldDesc::Assign assign;
-    bool bound = false;
-    // The objects its references named, by where they are written, for a value read each time.
     std::vector<std::pair<const nlohmann::json*, int>> named;
   };
   struct OverrideRecipe {
@@ -118,8 +120,17 @@ class SceneBuilder {
   };
   struct Recipe {
     std::vector<ObjectRecipe> objects;
-    std::vector<std::vector<ComponentRecipe>> components;  // per object
-    std::vector<std::vector<FieldRecipe>> fields;          // per object
+    // Every object's components, then every object's field entries, in build order; each object
+    // holds a run of each.
+    struct Run {
+      std::size_t first = 0;
+      std::size_t count = 0;
+    };
+    std::vector<ComponentRecipe> components;
+    std::vector<Run> componentRuns;
+    std::vector<FieldRecipe> fields;
+    std::vector<Run> fieldRuns;
+    std::vector<BoundField> bound;  // beside `fields`, from the first rebuild on
     std::vector<OverrideRecipe> overrides;
     void reset(std::size_t objectCount);
   };
@@ -137,6 +148,9 @@ class SceneBuilder {
   void replayOverride(std::size_t at);
   void reportOverride(const SceneLayout::Override& change, const std::string& problem);
   Recipe recipe_;
+  bool keepsRecipe_ = false;  // built in parts, to be built again: worth recording
+  bool recording_ = false;
+  bool binding_ = false;
   bool recorded_ = false;   // the recipe holds a whole build
   bool replaying_ = false;  // this build follows it
 };
