@@ -1,6 +1,7 @@
 // The frame that loads the gameplay scene over a running one (about 2,000 objects out, as many
 // in, with their moments): built in that frame from the files, or built ahead over the frames
-// before it so that the load only activates it.
+// before it so that the load only activates it; and the build ahead itself, as every mission
+// attempt after the first makes it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -61,8 +62,30 @@ void GamePlayLoadBuiltInItsFrame(benchmark::State& state) {
   }
 }
 
+// The frames that build the gameplay scene ahead once it has been built before, over an empty
+// scene so that they do little else.
+void GamePlayBuiltAheadAgain(benchmark::State& state) {
+  sp::setLogEcho(false);
+  sp::Registry::instance().resetStatics();
+  sp::Engine engine(gameConfig());
+  const nlohmann::json empty = {{"objects", nlohmann::json::array()}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.loadSceneFromJson(empty, "Empty", "scenes/Empty.json");
+    state.ResumeTiming();
+    engine.prepareScene(kScene);
+    for (int i = 0; i < kFramesToPrepare && !engine.scenePrepared(kScene); ++i) engine.runFrame();
+    state.PauseTiming();
+    if (!engine.scenePrepared(kScene)) state.SkipWithError("the scene was not built ahead");
+    // Its load takes the build, so that the next round builds it again.
+    loadFrame(state, engine);
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(GamePlayBuiltAheadAgain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GamePlayLoadBuiltAhead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GamePlayLoadBuiltInItsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform_fixture_types.h"
@@ -136,6 +138,88 @@ TEST_F(ScenePreparationTest, FilesEditedAfterThePreparationAreSeenByTheLoad) {
         EXPECT_EQ(engine->findObject("Crate")->getComponent<Probe>(), nullptr);
       }
     }
+}
+
+// A scene built ahead a second time repeats what its first build read from the files: every
+// value, flag, reference, enabled state and override comes out as a build at the load makes it.
+TEST_F(ScenePreparationTest, ASceneBuiltAheadAgainMatchesOneBuiltAtItsLoad) {
+  write("scenes/Next.json", R"({"objects": [
+    {"id": 1, "name": "Late", "tag": "Boss", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "scale": [2, 2, 2], "components": [
+       {"type": "Probe", "enabled": false,
+        "fields": {"counter": 7, "speed": 0.25, "label": "x", "buddy": "Early",
+                   "items": [2, "Early/Hidden"]}}]},
+    {"id": 2, "name": "Early", "survives": false, "components": [{"type": "EarlyProbe"}],
+     "children": [{"name": "Hidden", "active": false, "components": [{"type": "Probe"}]}]},
+    {"template": "crate", "name": "Crate", "position": [0, 0, 5],
+     "components": [{"type": "EarlyProbe", "fields": {"label": "placed"}}],
+     "overrides": {"Lid:Probe.counter": 4, ".:Probe.target": 1}}]})");
+  write("templates/crate.json", R"({"objects": [{"name": "Box", "components": [{"type": "Probe"}],
+    "children": [{"name": "Lid", "components": [{"type": "Probe", "fields": {"counter": 1}}]}]}]})");
+  // Every object with its labels, pose and components' fields, in scene order.
+  auto sceneOf = [](const Engine& engine) {
+    std::string text = objectsOf(engine);
+    for (const auto& object : engine.objects()) {
+      if (object->destroyed()) continue;
+      const glm::vec3 p = object->transform().position();
+      const glm::vec3 s = object->transform().lossyScale();
+      text += fmt::format("\n{} {} {} {} ({} {} {}) ({} {} {}) {}", object->name(), object->tag(),
+                          object->activeSelf(), object->fileId(), p.x, p.y, p.z, s.x, s.y, s.z,
+                          object->transform().eulerAngles().y);
+      for (Probe* probe : object->getComponents<Probe>()) {
+        text += fmt::format(" [{} {} {} {} {} {}", probe->enabled(), probe->counter, probe->speed,
+                            probe->label, probe->target ? probe->target->name() : "-",
+                            probe->buddy ? probe->buddy->gameObject().name() : "-");
+        for (const auto& item : probe->items) text += " " + (item ? item->name() : "-");
+        text += "]";
+      }
+    }
+    return text;
+  };
+  auto loadAhead = [](Engine& engine) {
+    engine.prepareScene("Next");
+    for (int frame = 0; frame < 40 && !engine.scenePrepared("Next"); ++frame) engine.runFrame();
+    ASSERT_TRUE(engine.scenePrepared("Next"));
+    engine.loadScene("Next");
+    engine.runFrame();
+  };
+  auto prepared = startEngine();
+  loadAhead(*prepared);
+  const std::string first = sceneOf(*prepared);
+  // The third build gives out again what the second read once.
+  for (int build = 2; build <= 3; ++build) {
+    ASSERT_TRUE(prepared->loadSceneNow("Start"));
+    prepared->runFrame();
+    Probe::journal().clear();
+    loadAhead(*prepared);
+  }
+  const std::string again = sceneOf(*prepared);
+  const std::string againJournal = journalText();
+
+  auto direct = startEngine();
+  ASSERT_TRUE(direct->loadSceneNow("Next"));
+  const std::string atLoad = sceneOf(*direct);
+  // Creation numbers differ between the engines; the rest of each line must not.
+  auto withoutNumbers = [](std::string text) { return text.substr(text.find('\n')); };
+  EXPECT_EQ(withoutNumbers(first), withoutNumbers(atLoad));
+  EXPECT_EQ(withoutNumbers(again), withoutNumbers(atLoad));
+  EXPECT_NE(
+      again.find("\nLate Boss true 1 (1 2 3) (2 2 2) 90 [false 7 0.25 x - Early Early Hidden]"),
+      std::string::npos)
+      << again;
+  EXPECT_NE(again.find("\nCrate Untagged true 0 (0 0 5) (1 1 1) 0 [true 0 1.5  Late -] "
+                       "[true 0 1.5 placed - -]"),
+            std::string::npos)
+      << again;
+  EXPECT_NE(again.find("\nLid Untagged true 0 (0 0 5) (1 1 1) 0 [true 4 1.5  - -]"),
+            std::string::npos)
+      << again;
+  // Created in file order, enabled unless disabled, the inactive one left out.
+  EXPECT_EQ(againJournal.substr(againJournal.find("Late created")),
+            "Late created; Early created; Early enabled; Crate created; Crate enabled; "
+            "Crate created; Crate enabled; Lid created; Lid enabled; Early start; Crate start; "
+            "Crate start; Lid start; Early update; Crate update; Crate update; Lid update; ")
+      << againJournal;
 }
 
 TEST_F(ScenePreparationTest, ASceneThatCannotBeBuiltIsLeftToItsLoadToReport) {

@@ -95,8 +95,37 @@ OpDesc makeOp(const std::string& name, F fn) {
 inline void addFieldTo(
     TypeDesc& desc, const std::string& name, std::string kind,
     std::function<Value(const void*)> get, std::function<std::string(void*, const Value&)> set,
-    std::function<std::string(void*, const nlohmann::json&, const RefResolver&)> load) {
-  desc.fields.push_back({name, std::move(kind), std::move(get), std::move(set), std::move(load)});
+    std::function<std::string(void*, const nlohmann::json&, const RefResolver&)> load,
+    std::function<FieldDesc::Assign(const nlohmann::json&)> bind = {}) {
+  desc.fields.push_back(
+      {name, std::move(kind), std::move(get), std::move(set), std::move(load), std::move(bind)});
+}
+
+// Whether reading a value of type M replaces all a field holds, whatever it held before.
+template <class M>
+constexpr bool readsWhole() {
+  if constexpr (!std::is_void_v<typename ListElement<M>::type>)
+    return true;  // a list is read into a new one
+  else
+    return std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string> ||
+           std::is_same_v<M, glm::vec2> || std::is_same_v<M, glm::vec3>;
+}
+
+// FieldDesc::bind for a value of type M that `apply` gives to a component: the value is read
+// with a resolver that only notes being asked, so that a value naming objects is left to `load`.
+template <class M, class Apply>
+std::function<FieldDesc::Assign(const nlohmann::json&)> bindWith(Apply apply) {
+  return [apply](const nlohmann::json& j) -> FieldDesc::Assign {
+    bool namesObjects = false;
+    const RefResolver noting = [&namesObjects](const nlohmann::json&, std::string& error) {
+      namesObjects = true;
+      error = "names an object";
+      return static_cast<GameObject*>(nullptr);
+    };
+    M value{};
+    if (!FieldTraits<M>::fromJson(j, value, noting).empty() || namesObjects) return {};
+    return [apply, value = std::move(value)](void* self) { return apply(self, M(value)); };
+  };
 }
 
 }  // namespace detail
@@ -132,7 +161,12 @@ class TypeBuilder {
         },
         [member](void* self, const nlohmann::json& j, const RefResolver& refs) {
           return FieldTraits<M>::fromJson(j, detail::asSelf<T>(self)->*member, refs);
-        });
+        },
+        detail::readsWhole<M>() ? detail::bindWith<M>([member](void* self, M value) {
+          detail::asSelf<T>(self)->*member = std::move(value);
+          return std::string();
+        })
+                                : nullptr);
     return *this;
   }
 
@@ -161,7 +195,10 @@ class TypeBuilder {
           M value{};
           auto error = FieldTraits<M>::fromJson(j, value, refs);
           return checked(self, std::move(value), std::move(error));
-        });
+        },
+        detail::bindWith<M>([checked](void* self, M value) {
+          return checked(self, std::move(value), std::string());
+        }));
     return *this;
   }
 
@@ -185,7 +222,11 @@ class TypeBuilder {
           auto error = FieldTraits<M>::fromJson(j, value, refs);
           if (error.empty()) set(*detail::asSelf<T>(self), value);
           return error;
-        });
+        },
+        detail::bindWith<M>([set](void* self, const M& value) {
+          set(*detail::asSelf<T>(self), value);
+          return std::string();
+        }));
     return *this;
   }
 

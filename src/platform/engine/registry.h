@@ -37,6 +37,11 @@ struct FieldDesc {
   // Each returns an error text, empty on success.
   std::function<std::string(void* self, const Value& value)> set;
   std::function<std::string(void* self, const nlohmann::json& json, const RefResolver& refs)> load;
+  // Reads a value once, to give it to many components as `load` would: the call returned sets
+  // it on one. Returns an empty call for a value that cannot be read ahead (one that names
+  // objects, one read into what the field already holds, one that is refused).
+  using Assign = std::function<std::string(void* self)>;
+  std::function<Assign(const nlohmann::json& json)> bind;
 };
 
 enum class ArgKind { Int, Float, Bool, Text };

@@ -43,6 +43,7 @@ void SceneBuilder::begin(const nlohmann::json& document) {
     return;
   }
   layout_.addDocument(document, file_);
+  keepsRecipe_ = true;
   startStages();
 }
 
@@ -72,6 +73,15 @@ void SceneBuilder::startStages() {
   for (auto& built : components_) built.clear();
   components_.resize(layout_.objects().size());
   objects_.reserve(layout_.objects().size());
+  replaying_ = recorded_;
+  recording_ = keepsRecipe_ && !replaying_;
+  // The first rebuild reads once what later ones copy.
+  binding_ = replaying_ && recipe_.bound.empty();
+  if (binding_) recipe_.bound.resize(recipe_.fields.size());
+  if (recording_) {
+    recipe_.reset(layout_.objects().size());
+    recipe_.overrides.resize(layout_.overrides().size());
+  }
   stage_ = Stage::Objects;
   at_ = 0;
 }
@@ -91,11 +101,40 @@ bool SceneBuilder::advance(std::size_t steps) {
     runStep(stage_, at_++);
     --steps;
   }
+  if (stage_ == Stage::Done && recording_ && problems_.empty()) recorded_ = true;
   return stage_ == Stage::Done;
+}
+
+void SceneBuilder::Recipe::reset(std::size_t objectCount) {
+  objects.assign(objectCount, {});
+  components.clear();
+  componentRuns.assign(objectCount, {});
+  fields.clear();
+  fieldRuns.assign(objectCount, {});
+  bound.clear();
+  overrides.clear();
 }
 
 void SceneBuilder::runStep(Stage stage, std::size_t at) {
   const int index = static_cast<int>(at);
+  if (replaying_) {
+    switch (stage) {
+      case Stage::Objects:
+        replayObject(index);
+        return;
+      case Stage::Components:
+        replayComponents(index);
+        return;
+      case Stage::Fields:
+        replayFields(index);
+        return;
+      case Stage::Overrides:
+        replayOverride(at);
+        return;
+      default:
+        break;
+    }
+  }
   switch (stage) {
     case Stage::Objects:
       buildObject(index);
@@ -110,7 +149,7 @@ void SceneBuilder::runStep(Stage stage, std::size_t at) {
       setFields(index);
       break;
     case Stage::Overrides:
-      applyOverride(layout_.overrides()[at]);
+      applyOverride(at);
       break;
     case Stage::Done:
       break;
@@ -119,7 +158,9 @@ void SceneBuilder::runStep(Stage stage, std::size_t at) {
 
 void SceneBuilder::linkChildren(int index) {
   GameObject& object = *objects_[static_cast<std::size_t>(index)];
-  for (int child : layout_.objects()[static_cast<std::size_t>(index)].children) {
+  const auto& children = layout_.objects()[static_cast<std::size_t>(index)].children;
+  object.children_.reserve(children.size());
+  for (int child : children) {
     GameObject* c = objects_[static_cast<std::size_t>(child)].get();
     c->parent_ = &object;
     object.children_.push_back(c);
@@ -163,14 +204,40 @@ void SceneBuilder::buildObject(int index) {
   object->transform().setLocalPosition(position);
   object->transform().setLocalEulerAngles(euler);
   object->transform().setLocalScale(scale);
+  if (recording_)
+    recipe_.objects[static_cast<std::size_t>(index)] = {object->fileId_,
+                                                        object->tag_,
+                                                        object->activeSelf_,
+                                                        object->survivesLoads_,
+                                                        position,
+                                                        object->transform().localRotation_,
+                                                        scale};
+  objects_.push_back(std::move(object));
+}
+
+void SceneBuilder::replayObject(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const ObjectRecipe& made = recipe_.objects[at];
+  auto object = GameObject::make(engine_, layout_.objects()[at].name);
+  object->fileId_ = made.fileId;
+  if (object->tag_ != made.tag) object->tag_ = made.tag;
+  object->activeSelf_ = made.active;
+  object->survivesLoads_ = made.survives;
+  object->transform().setLocalPosition(made.position);
+  object->transform().assignRotation(made.rotation);
+  object->transform().setLocalScale(made.scale);
   objects_.push_back(std::move(object));
 }
 
 void SceneBuilder::addComponents(int index) {
   const auto& laidOut = layout_.objects()[static_cast<std::size_t>(index)];
+  const std::size_t first = recipe_.components.size();
   addComponentsFrom(index, *laidOut.entry, laidOut.file, laidOut.scope);
   if (laidOut.placement)
     addComponentsFrom(index, *laidOut.placement, laidOut.linkFile, laidOut.outerScope);
+  if (recording_)
+    recipe_.componentRuns[static_cast<std::size_t>(index)] = {first,
+                                                              recipe_.components.size() - first};
 }
 
 void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int file, int scope) {
@@ -205,12 +272,33 @@ void SceneBuilder::addComponentsFrom(int index, const nlohmann::json& owner, int
     object.appendComponent(desc->create(), *desc);
     built.push_back({&component, object.components_.back().get(), file, scope});
     const auto enabled = component.find("enabled");
+    if (recording_)
+      recipe_.components.push_back(
+          {desc, &component, file, scope,
+           static_cast<std::int8_t>(enabled == component.end() || !enabled->is_boolean() ? -1
+                                    : enabled->get<bool>()                               ? 1
+                                                                                         : 0)});
     if (enabled == component.end()) continue;
     if (enabled->is_boolean())
       built.back().component->enabled_ = enabled->get<bool>();
     else
       problems_.add(fmt::format("{}, component {}, field enabled: expected true or false", where(),
                                 typeName));
+  }
+}
+
+void SceneBuilder::replayComponents(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  GameObject& object = *objects_[at];
+  auto& built = components_[at];
+  const Recipe::Run run = recipe_.componentRuns[at];
+  object.components_.reserve(run.count);
+  built.reserve(run.count);
+  for (const ComponentRecipe& made : std::span(recipe_.components).subspan(run.first, run.count)) {
+    object.appendComponent(made.type->create(), *made.type);
+    Component* component = object.components_.back().get();
+    if (made.enabled >= 0) component->enabled_ = made.enabled != 0;
+    built.push_back({made.entry, component, made.file, made.scope});
   }
 }
 
@@ -232,7 +320,11 @@ std::vector<std::string_view> fieldNames(const TypeDesc& type) {
 }  // namespace
 
 void SceneBuilder::setFields(int index) {
+  auto* recorded = recording_ ? &recipe_.fields : nullptr;
+  const std::size_t first = recipe_.fields.size();
+  std::size_t slot = 0;
   for (const auto& [entry, component, file, scope] : components_[static_cast<std::size_t>(index)]) {
+    const std::size_t at = slot++;
     const auto fields = entry->find("fields");
     if (fields == entry->end()) continue;
     const TypeDesc& type = component->type();
@@ -244,6 +336,7 @@ void SceneBuilder::setFields(int index) {
     const RefResolver refs = resolverFor(index, file, scope);
     for (const auto& [fieldName, value] : fields->items()) {
       const FieldDesc* field = type.field(fieldName);
+      if (field && recorded) recorded->push_back({at, field, &value});
       if (!field)
         problems_.add(fmt::format("{}, component {}, field {}: no such field{}",
                                   layout_.where(index), type.name, fieldName,
@@ -253,18 +346,79 @@ void SceneBuilder::setFields(int index) {
                                   fieldName, error));
     }
   }
+  if (recorded)
+    recipe_.fieldRuns[static_cast<std::size_t>(index)] = {first, recorded->size() - first};
 }
 
-void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
+void SceneBuilder::replayFields(int index) {
+  const auto& built = components_[static_cast<std::size_t>(index)];
+  const Recipe::Run run = recipe_.fieldRuns[static_cast<std::size_t>(index)];
+  for (std::size_t at = run.first; at < run.first + run.count; ++at) {
+    const FieldRecipe& made = recipe_.fields[at];
+    BoundField& bound = recipe_.bound[at];
+    const BuiltComponent& target = built[made.component];
+    if (binding_ && made.field->bind) bound.assign = made.field->bind(*made.value);
+    std::string error;
+    if (bound.assign) {
+      error = bound.assign(target.component);
+    } else {
+      const NamedIn where{index, target.file, target.scope, &bound.named};
+      const RefResolver refs = [this, &where](const nlohmann::json& ref, std::string& problem) {
+        return resolveNoted(ref, where, problem);
+      };
+      error = made.field->load(target.component, *made.value, refs);
+    }
+    if (!error.empty())
+      problems_.add(fmt::format("{}, component {}, field {}: {}", layout_.where(index),
+                                target.component->type().name, made.field->name, error));
+  }
+}
+
+// The layout answers the same for the same reference written in the same place.
+GameObject* SceneBuilder::resolveNoted(const nlohmann::json& ref, const NamedIn& where,
+                                       std::string& error) const {
+  int at = -1;
+  for (const auto& [written, found] : *where.named)
+    if (written == &ref) at = found;
+  if (at < 0) {
+    at = layout_.resolve(ref, where.from, where.file, where.scope, error);
+    if (at < 0) return nullptr;
+    where.named->emplace_back(&ref, at);
+  }
+  return objects_[static_cast<std::size_t>(at)].get();
+}
+
+void SceneBuilder::reportOverride(const SceneLayout::Override& change, const std::string& problem) {
   const auto& placement = *layout_.objects()[static_cast<std::size_t>(change.instance)].placement;
-  const auto where = fmt::format(
-      "{}, override \"{}\"", layout_.where(change.instance, change.file, placement), change.key);
+  problems_.add(fmt::format("{}, override \"{}\": {}",
+                            layout_.where(change.instance, change.file, placement), change.key,
+                            problem));
+}
+
+void SceneBuilder::replayOverride(std::size_t at) {
+  const SceneLayout::Override& change = layout_.overrides()[at];
+  const OverrideRecipe& made = recipe_.overrides[at];
+  Component* component = objects_[static_cast<std::size_t>(made.target)]->getComponent(*made.type);
+  if (!component) {
+    reportOverride(change, fmt::format("object \"{}\" carries no component {}",
+                                       layout_.pathOf(made.target), made.type->name));
+    return;
+  }
+  if (auto error = made.field->load(component, *change.value,
+                                    resolverFor(made.target, change.file, change.scope));
+      !error.empty())
+    reportOverride(change, fmt::format("component {}, field {}: {}", made.type->name,
+                                       made.field->name, error));
+}
+
+void SceneBuilder::applyOverride(std::size_t at) {
+  const SceneLayout::Override& change = layout_.overrides()[at];
   const auto colon = change.key.rfind(':');
   const std::string childPath = colon == std::string::npos ? "" : change.key.substr(0, colon);
   const std::string rest = colon == std::string::npos ? change.key : change.key.substr(colon + 1);
   const auto dot = rest.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
-    problems_.add(fmt::format("{}: expected \"ChildPath:ComponentType.field\"", where));
+    reportOverride(change, "expected \"ChildPath:ComponentType.field\"");
     return;
   }
   int target = change.instance;
@@ -273,7 +427,7 @@ void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
     target = layout_.resolve(nlohmann::json("./" + childPath), change.instance, change.file,
                              change.scope, error);
     if (target < 0) {
-      problems_.add(fmt::format("{}: {}", where, error));
+      reportOverride(change, error);
       return;
     }
   }
@@ -284,20 +438,21 @@ void SceneBuilder::applyOverride(const SceneLayout::Override& change) {
                              ? objects_[static_cast<std::size_t>(target)]->getComponent(*type)
                              : nullptr;
   if (!component) {
-    problems_.add(fmt::format("{}: object \"{}\" carries no component {}", where,
-                              layout_.pathOf(target), typeName));
+    reportOverride(change, fmt::format("object \"{}\" carries no component {}",
+                                       layout_.pathOf(target), typeName));
     return;
   }
   const FieldDesc* field = type->field(fieldName);
   if (!field) {
-    problems_.add(
-        fmt::format("{}: component {}, field {}: no such field", where, typeName, fieldName));
+    reportOverride(change,
+                   fmt::format("component {}, field {}: no such field", typeName, fieldName));
     return;
   }
+  if (recording_) recipe_.overrides[at] = {target, type, field};
   if (auto error =
           field->load(component, *change.value, resolverFor(target, change.file, change.scope));
       !error.empty())
-    problems_.add(fmt::format("{}: component {}, field {}: {}", where, typeName, fieldName, error));
+    reportOverride(change, fmt::format("component {}, field {}: {}", typeName, fieldName, error));
 }
 
 }  // namespace sp

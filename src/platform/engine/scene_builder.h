@@ -1,9 +1,14 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/registry.h"
@@ -56,7 +61,7 @@ class SceneBuilder {
   void buildObject(int index);
   void addComponents(int index);
   void setFields(int index);
-  void applyOverride(const SceneLayout::Override& change);
+  void applyOverride(std::size_t at);
   RefResolver resolverFor(int from, int file, int scope) const;
 
   Engine& engine_;
@@ -76,6 +81,78 @@ class SceneBuilder {
   std::vector<std::vector<BuiltComponent>> components_;
   Stage stage_ = Stage::Done;
   std::size_t at_ = 0;  // the next step within the stage
+
+  // What the first whole build without a problem found in its files: every value an object
+  // takes, every component type, every field entry, every override's target. A rebuild of the
+  // same layout repeats those steps from here, in the same order, without looking a key, a type
+  // or a field name up again.
+  struct ObjectRecipe {
+    std::int64_t fileId = 0;
+    std::string tag;
+    bool active = true;
+    bool survives = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  struct ComponentRecipe {
+    const TypeDesc* type;
+    const nlohmann::json* entry;
+    int file;
+    int scope;
+    std::int8_t enabled;  // -1 when the entry leaves it as created
+  };
+  struct FieldRecipe {
+    std::size_t component;  // within the object's components
+    const FieldDesc* field;
+    const nlohmann::json* value;
+  };
+  // What the first rebuild learnt of a field entry: its value read once, when the field allows
+  // it, else the objects its references named, by where they are written.
+  struct BoundField {
+    FieldDesc::Assign assign;
+    std::vector<std::pair<const nlohmann::json*, int>> named;
+  };
+  struct OverrideRecipe {
+    int target;
+    const TypeDesc* type;
+    const FieldDesc* field;
+  };
+  struct Recipe {
+    std::vector<ObjectRecipe> objects;
+    // Every object's components, then every object's field entries, in build order; each object
+    // holds a run of each.
+    struct Run {
+      std::size_t first = 0;
+      std::size_t count = 0;
+    };
+    std::vector<ComponentRecipe> components;
+    std::vector<Run> componentRuns;
+    std::vector<FieldRecipe> fields;
+    std::vector<Run> fieldRuns;
+    std::vector<BoundField> bound;  // beside `fields`, from the first rebuild on
+    std::vector<OverrideRecipe> overrides;
+    void reset(std::size_t objectCount);
+  };
+  struct NamedIn {
+    int from;
+    int file;
+    int scope;
+    std::vector<std::pair<const nlohmann::json*, int>>* named;
+  };
+  GameObject* resolveNoted(const nlohmann::json& ref, const NamedIn& where,
+                           std::string& error) const;
+  void replayObject(int index);
+  void replayComponents(int index);
+  void replayFields(int index);
+  void replayOverride(std::size_t at);
+  void reportOverride(const SceneLayout::Override& change, const std::string& problem);
+  Recipe recipe_;
+  bool keepsRecipe_ = false;  // built in parts, to be built again: worth recording
+  bool recording_ = false;
+  bool binding_ = false;
+  bool recorded_ = false;   // the recipe holds a whole build
+  bool replaying_ = false;  // this build follows it
 };
 
 }  // namespace sp

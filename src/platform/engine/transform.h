@@ -106,6 +106,8 @@ class Transform {
   TransformWatch* watch() const { return watch_; }
 
  private:
+  friend class SceneBuilder;  // gives a rebuilt object the rotation its first build worked out
+
   void assignRotation(const glm::quat& r);
   // This transform's world pose changed: drop the cached world values here and below.
   void worldChanged();
