@@ -4,11 +4,13 @@
 #include <fmt/ranges.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -526,6 +528,23 @@ std::string parseMissionRange(const std::string& text, int& first, int& last) {
   return {};
 }
 
+namespace {
+
+// Where a campaign's own data folder goes: the folder of temporary files the user named, else
+// the machine's memory-backed one when it has one, since a folder thrown away at the campaign's
+// end gains nothing from the disk's syncs (they were a tenth of a campaign's wall time).
+std::filesystem::path throwawayFolderBase() {
+  const char* named = std::getenv("TMPDIR");
+  const std::filesystem::path memory = "/dev/shm";
+  if ((!named || !*named) && ::access(memory.c_str(), W_OK | X_OK) == 0) {
+    std::error_code error;
+    if (std::filesystem::is_directory(memory, error)) return memory;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream& errors,
                 CampaignFigures* figures) {
   if (options.firstMission < 1 || options.lastMission > 12 ||
@@ -542,8 +561,7 @@ int runCampaign(const CampaignOptions& options, std::ostream& out, std::ostream&
   if (options.dataDir) {
     dataDir = *options.dataDir;
   } else {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "saddle-patrol-campaign-XXXXXX").string();
+    std::string pattern = (throwawayFolderBase() / "saddle-patrol-campaign-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
       errors << "no temporary data folder could be made\n";
       return kExitBadInput;
