@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/asset_watch.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prepared_scene.h"
 #include "platform/store/data_dir.h"

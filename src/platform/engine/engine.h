@@ -30,6 +30,7 @@
 
 namespace sp {
 
+class AssetWatch;
 class KeyValueStore;
 struct FileRead;
 class SceneBuilder;
@@ -297,7 +298,10 @@ class Engine {
   std::vector<std::unique_ptr<PreparedScene>> laidOut_;
   void keepLayout(std::unique_ptr<PreparedScene> prepared);
   // Whether every file a build ahead read still holds the text it was built from.
-  bool filesUnchanged(const PreparedScene& prepared);
+  bool filesUnchanged(PreparedScene& prepared);
+  // The asset watch's count of changes to keep with a file about to be read ahead.
+  std::uint64_t watchBeforeReading(const std::filesystem::path& file);
+  std::unique_ptr<AssetWatch> assetWatch_;
   std::int64_t lastLoadFrame_ = -1;
   PreparedScene* reading_ = nullptr;  // the build made ahead that notes the files read
   bool preparing_ = false;

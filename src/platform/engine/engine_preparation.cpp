@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/engine/asset_json.h"
+#include "platform/engine/asset_watch.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prepared_scene.h"
@@ -41,8 +42,16 @@ bool FileStamp::writtenNear(double readAt) const {
   return written > readAt - kClockTickSeconds;
 }
 
-bool Engine::filesUnchanged(const PreparedScene& prepared) {
-  for (const FileRead& read : prepared.reads) {
+std::uint64_t Engine::watchBeforeReading(const std::filesystem::path& file) {
+  if (!assetWatch_) assetWatch_ = std::make_unique<AssetWatch>(assetsDir_);
+  return assetWatch_->watchBeforeReading(file);
+}
+
+bool Engine::filesUnchanged(PreparedScene& prepared) {
+  // Taken before the files are looked at: a change after it moves the count on.
+  const std::uint64_t changes = assetWatch_ ? assetWatch_->changes() : 0;
+  for (FileRead& read : prepared.reads) {
+    if (changes != 0 && read.changesWhenKnown == changes) continue;  // no notice since
     const FileStamp now = FileStamp::of(read.file);
     if (now != read.stamp) return false;
     // A stamp taken in the tick of a write cannot tell a second write: the text can.
@@ -50,6 +59,7 @@ bool Engine::filesUnchanged(const PreparedScene& prepared) {
       std::string error;
       if (sceneFiles_->read(read.file, read.label, error) != read.document) return false;
     }
+    if (read.changesWhenKnown != 0) read.changesWhenKnown = changes;
   }
   return true;
 }

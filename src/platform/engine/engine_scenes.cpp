@@ -52,11 +52,13 @@ const nlohmann::json* Engine::templateDocument(const std::string& name, std::str
   if (!cached.document || cached.sceneLoad != sceneLoads_ || reading_) {
     const auto file = resolveAssetPath(assetsDir_, label, label, error);
     if (!file) return nullptr;
+    const std::uint64_t changes = reading_ ? watchBeforeReading(*file) : 0;
     const FileStamp stamp = FileStamp::of(*file);
     auto document = sceneFiles_->read(*file, label, error);
     if (!document) return nullptr;
     if (reading_)
-      reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), name, document});
+      reading_->reads.push_back(
+          {label, *file, stamp, FileStamp::clockNow(), name, document, changes});
     cached = {std::move(document), sceneLoads_, *file};
   }
   return cached.document.get();
@@ -97,10 +99,11 @@ std::shared_ptr<const nlohmann::json> Engine::sceneDocument(const std::string& l
     if (const FileRead* done = reading_->findRead(label, {})) return done->document;
   const auto file = resolveAssetPath(assetsDir_, label, label, error);
   if (!file) return nullptr;
+  const std::uint64_t changes = reading_ ? watchBeforeReading(*file) : 0;
   const FileStamp stamp = reading_ ? FileStamp::of(*file) : FileStamp{};
   auto document = sceneFiles_->read(*file, label, error);
   if (document && reading_)
-    reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), {}, document});
+    reading_->reads.push_back({label, *file, stamp, FileStamp::clockNow(), {}, document, changes});
   return document;
 }
 

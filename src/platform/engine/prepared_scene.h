@@ -36,6 +36,8 @@ struct FileRead {
   double readAt = 0;         // the real-time clock when the stamp was taken
   std::string templateName;  // empty for a scene file or an include
   std::shared_ptr<const nlohmann::json> document;
+  // The asset watch's count of changes when it was last known to hold the text read (0: unknown).
+  std::uint64_t changesWhenKnown = 0;
 };
 
 // A scene built ahead of its load, a few objects a frame, detached and inactive, with no serial
