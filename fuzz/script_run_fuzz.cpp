@@ -66,5 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // SP_FUZZ_ECHO=1 shows what each run printed, to follow a finding replayed by hand.
   static const bool echo = std::getenv("SP_FUZZ_ECHO") != nullptr;
   if (echo) std::fwrite(out.str().data(), 1, out.str().size(), stderr);
+  // What the run left for the next one to clear goes now: libFuzzer runs an input a second time
+  // to look for a leak whenever it allocated more than it freed.
+  out.str({});
+  fuzz::resetProcessState();
   return 0;
 }

@@ -182,6 +182,7 @@ ScriptResult ScriptRunner::run(std::string_view label, std::string_view text) {
       }
     }
     endGame();
+    earlierAnalytics_.clear();
     removeTemporaryDataDir();
   }
   out_ << result.passed << " passed, " << result.failed << " failed\n";
