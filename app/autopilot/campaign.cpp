@@ -535,7 +535,7 @@ namespace {
 // end gains nothing from the disk's syncs (they were a tenth of a campaign's wall time).
 std::filesystem::path throwawayFolderBase() {
   const char* named = std::getenv("TMPDIR");
-  const std::filesystem::path memory = "/dev/shm";
+  std::filesystem::path memory = "/dev/shm";
   if ((!named || !*named) && ::access(memory.c_str(), W_OK | X_OK) == 0) {
     std::error_code error;
     if (std::filesystem::is_directory(memory, error)) return memory;
