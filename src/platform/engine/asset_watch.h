@@ -8,9 +8,9 @@ namespace sp {
 
 // Tells whether anything may have changed in the folders of the asset files read, from the
 // kernel's change notices: one read of the notice queue stands for a look at every file. Any
-// notice at all (a write, a touch, a file made, moved or removed, the queue overflowing) moves the
-// watch's count on; a count that did not move since a file was read means that file is as read.
-// Where notices cannot be had, the count is 0 and callers look at each file.
+// notice on what this watch watches (a write, a touch, a file made, moved or removed) or a queue
+// that overflowed moves its count on; a count that did not move since a file was read means that
+// file is as read. Where notices cannot be had, the count is 0 and callers look at each file.
 class AssetWatch {
  public:
   // Watches files under `root` (an assets folder).
@@ -26,11 +26,11 @@ class AssetWatch {
   std::uint64_t changes();
 
  private:
-  bool watchFolder(const std::filesystem::path& folder);
+  bool watch(const std::filesystem::path& path, bool folder);
   std::filesystem::path root_;  // its real path, empty when it has none
-  int queue_ = -1;
   std::uint64_t changes_ = 1;
-  std::vector<std::filesystem::path> watched_;
+  std::vector<int> watches_;
+  std::vector<std::filesystem::path> watchedFolders_;
 };
 
 }  // namespace sp
